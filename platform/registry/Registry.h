@@ -1,0 +1,68 @@
+// The registry: two hives of keys with typed values, behind the Win32-shaped calls
+// the component and the platform make. Backed by one SQLite database per user.
+#pragma once
+
+#include "platform/com/HResult.h"
+#include "platform/com/Types.h"
+
+inline const HKEY HKEY_CLASSES_ROOT{0x80000000u};
+inline const HKEY HKEY_CURRENT_USER{0x80000001u};
+
+using REGSAM = DWORD;
+inline constexpr REGSAM KEY_QUERY_VALUE = 0x0001;
+inline constexpr REGSAM KEY_SET_VALUE = 0x0002;
+inline constexpr REGSAM KEY_CREATE_SUB_KEY = 0x0004;
+inline constexpr REGSAM KEY_ENUMERATE_SUB_KEYS = 0x0008;
+inline constexpr REGSAM KEY_READ = 0x20019;
+inline constexpr REGSAM KEY_WRITE = 0x20006;
+inline constexpr REGSAM KEY_ALL_ACCESS = 0xF003F;
+
+inline constexpr DWORD REG_NONE = 0;
+inline constexpr DWORD REG_SZ = 1;
+inline constexpr DWORD REG_EXPAND_SZ = 2;
+inline constexpr DWORD REG_BINARY = 3;
+inline constexpr DWORD REG_DWORD = 4;
+inline constexpr DWORD REG_MULTI_SZ = 7;
+
+inline constexpr DWORD REG_OPTION_NON_VOLATILE = 0;
+inline constexpr DWORD REG_CREATED_NEW_KEY = 1;
+inline constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
+
+struct SECURITY_ATTRIBUTES;
+
+// Opens subKey below hKey, creating it and any missing parents.
+LONG RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass, DWORD dwOptions,
+                     REGSAM samDesired, SECURITY_ATTRIBUTES* lpSecurityAttributes,
+                     HKEY* phkResult, DWORD* lpdwDisposition);
+// Opens an existing key; ERROR_FILE_NOT_FOUND when it does not exist.
+LONG RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired,
+                   HKEY* phkResult);
+// A null or empty name is the key's default value.
+LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType,
+                    const BYTE* lpData, DWORD cbData);
+// Reports the type and size; ERROR_MORE_DATA (with the size needed) when the buffer
+// is too small, and then the buffer is left as it was.
+LONG RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, DWORD* lpReserved, DWORD* lpType,
+                      BYTE* lpData, DWORD* lpcbData);
+LONG RegCloseKey(HKEY hKey);
+LONG RegDeleteValueA(HKEY hKey, LPCSTR lpValueName);
+// Deletes a key that has no subkeys.
+LONG RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey);
+// Deletes a key with all its subkeys and values; a null subKey empties hKey itself.
+LONG RegDeleteTreeA(HKEY hKey, LPCSTR lpSubKey);
+LONG RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD* lpcchName, DWORD* lpReserved,
+                   LPSTR lpClass, DWORD* lpcchClass, void* lpftLastWriteTime);
+LONG RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, DWORD* lpcchValueName,
+                   DWORD* lpReserved, DWORD* lpType, BYTE* lpData, DWORD* lpcbData);
+
+// Transactions: every call above is one transaction by itself; between Begin and
+// Commit the calls of this thread form one, which Rollback undoes whole.
+LONG RegBeginTransaction();
+LONG RegCommitTransaction();
+LONG RegRollbackTransaction();
+
+// Where the database lives. By default "$XDG_CONFIG_HOME/gyrospect/registry.db"
+// (XDG_CONFIG_HOME defaults to ~/.config), unless the environment variable
+// GYRO_REGISTRY_DB names a file. Setting a path closes the open database; handles
+// opened before become invalid. Null returns to the default.
+void RegSetDatabasePath(LPCSTR path);
