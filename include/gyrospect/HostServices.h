@@ -130,8 +130,8 @@ struct INavEngine : IUnknown {
     virtual HRESULT SetEngineOptionB(LONG value) = 0;
     virtual HRESULT SetRotationCenterAt(LONG x, LONG y, LONG reserved) = 0;
     // Replaces the rectangle anchor..previous corner by anchor..new corner.
-    virtual HRESULT DrawZoomRectangle(HWND hWnd, LONG anchorX, LONG anchorY, LONG prevX,
-                                      LONG prevY, LONG newX, LONG newY) = 0;
+    virtual HRESULT DrawZoomRectangle(HWND hWnd, LONG anchorX, LONG anchorY, LONG prevX, LONG prevY,
+                                      LONG newX, LONG newY) = 0;
     virtual HRESULT EraseZoomRectangle(HWND hWnd, LONG anchorX, LONG anchorY, LONG prevX,
                                        LONG prevY) = 0;
     virtual HRESULT ShowCrosshairs(BOOL bShow) = 0;

@@ -130,20 +130,24 @@ private:
 };
 
 // The IUnknown methods of a class derived from AggregatableObject.
-#define GYRO_DELEGATING_IUNKNOWN                                                                \
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {                                  \
-        return DelegatingQueryInterface(riid, ppv);                                             \
-    }                                                                                           \
-    ULONG AddRef() override { return DelegatingAddRef(); }                                      \
-    ULONG Release() override { return DelegatingRelease(); }
+#define GYRO_DELEGATING_IUNKNOWN                                                                   \
+    HRESULT QueryInterface(REFIID riid, void** ppv) override {                                     \
+        return DelegatingQueryInterface(riid, ppv);                                                \
+    }                                                                                              \
+    ULONG AddRef() override {                                                                      \
+        return DelegatingAddRef();                                                                 \
+    }                                                                                              \
+    ULONG Release() override {                                                                     \
+        return DelegatingRelease();                                                                \
+    }
 
 // A plain (not aggregatable) reference-counted base for platform and host objects:
 // Derived provides Interfaces() and uses GYRO_SIMPLE_IUNKNOWN.
 template <class Derived> class RefCountedObject {
 public:
     HRESULT InternalQueryInterface(REFIID riid, void** ppv) {
-        return QueryInterfaceFromTable<Derived>(static_cast<Derived*>(this),
-                                                Derived::Interfaces(), riid, ppv);
+        return QueryInterfaceFromTable<Derived>(static_cast<Derived*>(this), Derived::Interfaces(),
+                                                riid, ppv);
     }
     ULONG InternalAddRef() { return ++m_cRef; }
     ULONG InternalRelease() {
@@ -163,9 +167,13 @@ private:
     std::atomic<ULONG> m_cRef{0};
 };
 
-#define GYRO_SIMPLE_IUNKNOWN                                                                    \
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {                                  \
-        return InternalQueryInterface(riid, ppv);                                               \
-    }                                                                                           \
-    ULONG AddRef() override { return InternalAddRef(); }                                        \
-    ULONG Release() override { return InternalRelease(); }
+#define GYRO_SIMPLE_IUNKNOWN                                                                       \
+    HRESULT QueryInterface(REFIID riid, void** ppv) override {                                     \
+        return InternalQueryInterface(riid, ppv);                                                  \
+    }                                                                                              \
+    ULONG AddRef() override {                                                                      \
+        return InternalAddRef();                                                                   \
+    }                                                                                              \
+    ULONG Release() override {                                                                     \
+        return InternalRelease();                                                                  \
+    }

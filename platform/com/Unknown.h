@@ -6,9 +6,11 @@
 
 // Declares `IID_<name>` and ties it to the interface type `name` (declared before),
 // in whatever namespace the interface lives; IidOf<name>() then yields the id.
-#define GYRO_INTERFACE_ID(name, text)                                                           \
-    inline constexpr IID IID_##name = MakeGuid(text);                                           \
-    constexpr const IID& GyroInterfaceIdOf(const name*) { return IID_##name; }
+#define GYRO_INTERFACE_ID(name, text)                                                              \
+    inline constexpr IID IID_##name = MakeGuid(text);                                              \
+    constexpr const IID& GyroInterfaceIdOf(const name*) {                                          \
+        return IID_##name;                                                                         \
+    }
 
 template <class I> constexpr const IID& IidOf() {
     return GyroInterfaceIdOf(static_cast<const I*>(nullptr));
