@@ -7,6 +7,9 @@
 
 #include <span>
 
+// A file that exists but is no loadable module.
+inline constexpr LONG ERROR_BAD_EXE_FORMAT = 193;
+
 // Loads a module by file name as the system spells it ("Gyrospect_res.dll"); a name
 // without a folder is looked for beside the calling program first, then beside the
 // platform's own libraries. "oleaut32.dll" is the platform's automation layer. A
@@ -15,17 +18,21 @@
 HMODULE LoadLibraryA(LPCSTR lpLibFileName);
 BOOL FreeLibrary(HMODULE hLibModule);
 void* GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
-// The full path of the module; 0 on failure. Truncated to nSize - 1 characters and
-// terminated when the buffer is too small.
+// The full path of the module (a null handle names the program) and its length; 0 on
+// failure. When the buffer is too small the path is truncated to nSize - 1 characters
+// and terminated, and the result is nSize with ERROR_INSUFFICIENT_BUFFER.
 DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
 // The handle of the loaded module that contains the address (registering it when it
 // was loaded by other means); null when none does.
 HMODULE GetModuleHandleFromAddress(const void* address);
+// The calling thread's last error.
 DWORD GetLastError();
 void SetLastError(DWORD dwErrCode);
 
 // A module may export `extern "C" BOOL GyroModuleMain(HMODULE, DWORD reason)`; the
-// loader calls it after the first load and before the last free.
+// loader calls it after the first load and before the last free; FALSE at attach fails
+// the load with ERROR_DLL_INIT_FAILED. A module only registered by address (loaded by
+// other means) is never attached, detached or unloaded by the loader.
 inline constexpr DWORD DLL_PROCESS_DETACH = 0;
 inline constexpr DWORD DLL_PROCESS_ATTACH = 1;
 using GyroModuleMainFn = BOOL (*)(HMODULE hModule, DWORD reason);
@@ -40,11 +47,13 @@ inline constexpr LPCSTR RT_DIALOG = "DIALOG";
 inline constexpr LPCSTR RT_REGISTRY = "REGISTRY";
 inline constexpr LPCSTR RT_TYPELIB = "TYPELIB";
 
-// The raw bytes of a resource of the module (type names compare case-insensitively);
-// false when the module does not carry it. The bytes live as long as the module.
+// The raw bytes of a resource of the module (type names compare case-insensitively; a
+// null handle names the program); false when the module does not carry it. The bytes
+// live as long as the module.
 bool FindResourceData(HMODULE hModule, LPCSTR type, UINT id, std::span<const BYTE>* data);
 
 // String resources: copies string id into the buffer, truncated to cchBufferMax - 1
-// characters and terminated; returns the number of characters copied, 0 when the
-// string is missing (the buffer then holds an empty string).
+// characters (never splitting a UTF-8 sequence) and terminated; returns the number of
+// characters copied, 0 when the string is missing (the buffer then holds an empty
+// string).
 INT LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, INT cchBufferMax);

@@ -1,0 +1,57 @@
+#include "platform/module/ResourceFormat.h"
+#include "platform/module/Resources.h"
+#include "platform/module/TypedResource.h"
+
+namespace {
+
+using gyro::res::ByteReader;
+using gyro::res::MenuKind;
+
+bool ReadItems(ByteReader& reader, int iDepth, std::vector<MenuItemTemplate>* pItems);
+
+bool ReadItem(ByteReader& reader, int iDepth, MenuItemTemplate* pItem) {
+    switch (static_cast<MenuKind>(reader.U8())) {
+    case MenuKind::Command:
+        pItem->kind = MenuItemTemplate::Kind::Command;
+        pItem->text = reader.Text();
+        pItem->id = reader.U32();
+        return reader.Ok();
+    case MenuKind::Separator:
+        pItem->kind = MenuItemTemplate::Kind::Separator;
+        return reader.Ok();
+    case MenuKind::Popup:
+        pItem->kind = MenuItemTemplate::Kind::Popup;
+        pItem->text = reader.Text();
+        return iDepth < gyro::res::MAX_MENU_DEPTH && ReadItems(reader, iDepth + 1, &pItem->items);
+    }
+    return false;
+}
+
+bool ReadItems(ByteReader& reader, int iDepth, std::vector<MenuItemTemplate>* pItems) {
+    const std::uint16_t nCount = reader.U16();
+    // Every item takes at least one byte, which bounds the count before any allocation.
+    if (!reader.Ok() || nCount > reader.Remaining())
+        return false;
+    pItems->resize(nCount);
+    for (MenuItemTemplate& item : *pItems) {
+        if (!ReadItem(reader, iDepth, &item))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool LoadMenuTemplate(HMODULE hModule, UINT id, MenuTemplate* pMenu) {
+    if (!pMenu) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    MenuTemplate menu;
+    if (!gyro::res::LoadTyped(hModule, RT_MENU, id, [&](ByteReader& reader) {
+            return ReadItems(reader, 1, &menu.items);
+        }))
+        return false;
+    *pMenu = std::move(menu);
+    return true;
+}
