@@ -1,9 +1,12 @@
 // One of each fake host service and the engine, wired as a host wires them (view objects
 // → 3D view → camera, rendering-toolkit view → display configuration, sensor event →
-// its manager), sharing one call log. The fixture of the component tests.
+// its manager), sharing one call log. The fixture of the component tests. While it
+// lives, the engine's class object is registered in-process, so creating the
+// navigation engine through the creation library yields Engine().
 #pragma once
 
 #include "CallLog.h"
+#include "ClassObjectRegistration.h"
 #include "FakeMeshwerkView.h"
 #include "FakeNavEngine.h"
 #include "FakeNavEngineClassFactory.h"
@@ -37,8 +40,12 @@ public:
     IUnknown* ViewObjectsUnknown() { return static_cast<IView3DObjects*>(&m_viewObjects); }
     IUnknown* MeshwerkUnknown() { return static_cast<IMeshwerkView*>(&m_meshwerk); }
 
+    // Makes creating the engine fail with REGDB_E_CLASSNOTREG from now on.
+    void UnregisterEngine() { m_engineRegistration.Revoke(); }
+
     // Success when every fake got back every reference it handed out; otherwise names
-    // each fake still referenced (and the engine's remaining timer sinks).
+    // each fake still referenced (and the engine's remaining timer sinks). The creation
+    // library's own reference to the engine's class object is not counted.
     testing::AssertionResult AllReleased() const;
 
 private:
@@ -53,6 +60,8 @@ private:
     FakeSensorEventAccessor m_sensor{m_log};
     FakeNavEngine m_engine{m_log};
     FakeNavEngineClassFactory m_engineFactory{m_engine, m_log};
+    ClassObjectRegistration m_engineRegistration{CLSID_NavEngine,
+                                                 static_cast<IClassFactory*>(&m_engineFactory)};
 };
 
 } // namespace gyro::fakes

@@ -17,12 +17,12 @@ FakeObject::~FakeObject() {
                       << " reference(s) still held by the code under test";
 }
 
-testing::AssertionResult FakeObject::IsBalanced() const {
+testing::AssertionResult FakeObject::IsBalanced(ULONG expected) const {
     if (m_bReleasedTooOften)
         return testing::AssertionFailure() << m_strName << " was released more often than added";
-    if (m_cRef != 0)
-        return testing::AssertionFailure()
-               << m_strName << " holds " << m_cRef << " unreleased reference(s)";
+    if (m_cRef != expected)
+        return testing::AssertionFailure() << m_strName << " holds " << m_cRef
+                                           << " reference(s) where " << expected << " are expected";
     return testing::AssertionSuccess();
 }
 

@@ -28,8 +28,9 @@ public:
 
     // References handed out and not yet released; the fake's owner holds none.
     ULONG RefCount() const { return m_cRef; }
-    // Success when every reference was released and Release never went below zero.
-    testing::AssertionResult IsBalanced() const;
+    // Success when every reference was released (all but `expected` ones held by
+    // someone the test knows of) and Release never went below zero.
+    testing::AssertionResult IsBalanced(ULONG expected = 0) const;
 
     // QueryInterface for iid fails with hr (the out pointer is nulled).
     void FailQueryInterface(const IID& iid, HRESULT hr = E_NOINTERFACE);

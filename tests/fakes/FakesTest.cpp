@@ -1,5 +1,6 @@
 #include "ByteStreamBuffer.h"
 #include "FakeHost.h"
+#include "platform/okucom/OKUComCreate.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
@@ -118,6 +119,25 @@ TEST(RefCount, ScriptedQueryFailureIsReturnedAndCountsNothing) {
               REGDB_E_CLASSNOTREG);
     EXPECT_TRUE(host.AllReleased());
     EXPECT_NONFATAL_FAILURE(host.Engine().SetResult("Spin", E_FAIL), "engine has no method Spin");
+}
+
+TEST(RefCount, EngineCreatedThroughTheCreationLibraryIsCounted) {
+    FakeHost host;
+    void* pv = nullptr;
+    ASSERT_EQ(
+        OKUCoCreateInstance(CLSID_NavEngine, nullptr, CLSCTX_INPROC_SERVER, IID_INavEngine, &pv),
+        S_OK);
+    EXPECT_EQ(pv, static_cast<INavEngine*>(&host.Engine()));
+    EXPECT_FALSE(host.AllReleased());
+    static_cast<INavEngine*>(pv)->Release();
+    EXPECT_TRUE(host.AllReleased()) << "the library's hold on the class object is not a leak";
+
+    host.UnregisterEngine();
+    EXPECT_EQ(host.EngineFactory().RefCount(), 0u);
+    EXPECT_EQ(
+        OKUCoCreateInstance(CLSID_NavEngine, nullptr, CLSCTX_INPROC_SERVER, IID_INavEngine, &pv),
+        REGDB_E_CLASSNOTREG);
+    EXPECT_TRUE(host.AllReleased());
 }
 
 } // namespace
