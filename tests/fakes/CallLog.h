@@ -20,7 +20,6 @@ public:
     enum class Kind { Int, Unsigned, Float, Text, Pointer, Guid, Iid };
 
     Arg(std::int32_t iValue) : m_kind(Kind::Int), m_iValue(iValue) {}
-    Arg(std::int16_t nValue) : m_kind(Kind::Int), m_iValue(nValue) {}
     Arg(std::uint32_t dwValue) : m_kind(Kind::Unsigned), m_dwValue(dwValue) {}
     Arg(float fValue) : m_kind(Kind::Float), m_fValue(fValue) {}
     Arg(const GUID& guid) : m_kind(Kind::Guid), m_guid(guid) {}
