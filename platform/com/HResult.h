@@ -68,6 +68,7 @@ inline constexpr LONG ERROR_INVALID_WINDOW_HANDLE = 1400;
 inline constexpr LONG ERROR_RESOURCE_DATA_NOT_FOUND = 1812;
 inline constexpr LONG ERROR_RESOURCE_TYPE_NOT_FOUND = 1813;
 inline constexpr LONG ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
+inline constexpr LONG ERROR_INVALID_STATE = 5023;
 
 constexpr HRESULT HRESULT_FROM_WIN32(LONG err) {
     return err <= 0 ? static_cast<HRESULT>(err)

@@ -34,7 +34,9 @@ struct SECURITY_ATTRIBUTES;
 LONG RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass, DWORD dwOptions,
                      REGSAM samDesired, SECURITY_ATTRIBUTES* lpSecurityAttributes, HKEY* phkResult,
                      DWORD* lpdwDisposition);
-// Opens an existing key; ERROR_FILE_NOT_FOUND when it does not exist.
+// Opens an existing key; ERROR_FILE_NOT_FOUND when it does not exist. Names compare
+// without regard to ASCII case and keep the case they were created with; a run of
+// backslashes is one separator. A handle whose key was deleted gives ERROR_KEY_DELETED.
 LONG RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, HKEY* phkResult);
 // A null or empty name is the key's default value.
 LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
@@ -45,17 +47,29 @@ LONG RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, DWORD* lpReserved, DWORD* l
                       DWORD* lpcbData);
 LONG RegCloseKey(HKEY hKey);
 LONG RegDeleteValueA(HKEY hKey, LPCSTR lpValueName);
-// Deletes a key that has no subkeys.
+// Deletes a key that has no subkeys (ERROR_ACCESS_DENIED otherwise, and for a hive).
 LONG RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey);
 // Deletes a key with all its subkeys and values; a null subKey empties hKey itself.
 LONG RegDeleteTreeA(HKEY hKey, LPCSTR lpSubKey);
+// Subkeys and values in the order of their case-folded names; ERROR_NO_MORE_ITEMS
+// past the last. On ERROR_MORE_DATA the name count tells the buffer size needed
+// (terminator included), the data size the bytes needed, and no buffer is written.
 LONG RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD* lpcchName, DWORD* lpReserved,
                    LPSTR lpClass, DWORD* lpcchClass, void* lpftLastWriteTime);
 LONG RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, DWORD* lpcchValueName,
                    DWORD* lpReserved, DWORD* lpType, BYTE* lpData, DWORD* lpcbData);
 
 // Transactions: every call above is one transaction by itself; between Begin and
-// Commit the calls of this thread form one, which Rollback undoes whole.
+// Commit the calls of this thread form one, which Rollback undoes whole. A call that
+// fails inside leaves the transaction as it was before the call. Other threads wait
+// for it to end (ERROR_BUSY after two seconds). A nested Begin, or Commit and
+// Rollback without Begin, give ERROR_INVALID_STATE; a failed Commit undoes the whole.
+//
+// Errors of the store itself: ERROR_CANTOPEN (no database can be opened or created),
+// ERROR_BADDB (not a registry database, or corrupt), ERROR_BUSY (another process held
+// its lock beyond the timeout), ERROR_CANTWRITE (read-only or full), ERROR_CANTREAD.
+// Key names longer than 255 characters, value names longer than 16383 and values
+// larger than 1 MiB give ERROR_INVALID_PARAMETER.
 LONG RegBeginTransaction();
 LONG RegCommitTransaction();
 LONG RegRollbackTransaction();
@@ -65,3 +79,7 @@ LONG RegRollbackTransaction();
 // GYRO_REGISTRY_DB names a file. Setting a path closes the open database; handles
 // opened before become invalid. Null returns to the default.
 void RegSetDatabasePath(LPCSTR path);
+// As RegSetDatabasePath; REG_DATABASE_READ_ONLY opens the file without write access
+// (and never creates it), so every write fails with ERROR_CANTWRITE.
+inline constexpr DWORD REG_DATABASE_READ_ONLY = 0x1;
+void RegSetDatabasePathEx(LPCSTR path, DWORD dwFlags);
