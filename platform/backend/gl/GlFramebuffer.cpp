@@ -74,16 +74,21 @@ void GlFramebuffer::Bind() const {
 }
 
 bool GlFramebuffer::ReadPixels(std::span<std::uint32_t> rgPixels) const {
-    auto cPixels = static_cast<std::size_t>(m_cx) * static_cast<std::size_t>(m_cy);
-    if (rgPixels.size() != cPixels) {
+    return ReadGlPixels(m_gl, m_uFramebuffer, m_cx, m_cy, rgPixels);
+}
+
+bool ReadGlPixels(const GlFunctions& gl, GLuint uFramebuffer, INT cx, INT cy,
+                  std::span<std::uint32_t> rgPixels) {
+    if (cx < 1 || cy < 1 ||
+        rgPixels.size() != static_cast<std::size_t>(cx) * static_cast<std::size_t>(cy)) {
         return false;
     }
-    m_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_uFramebuffer);
-    m_gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
-    m_gl.ReadPixels(0, 0, m_cx, m_cy, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rgPixels.data());
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, uFramebuffer);
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl.ReadPixels(0, 0, cx, cy, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rgPixels.data());
     // The buffer's first row is its bottom one.
-    auto cxRow = static_cast<std::size_t>(m_cx);
-    for (INT yTop = 0, yBottom = m_cy - 1; yTop < yBottom; ++yTop, --yBottom) {
+    auto cxRow = static_cast<std::size_t>(cx);
+    for (INT yTop = 0, yBottom = cy - 1; yTop < yBottom; ++yTop, --yBottom) {
         auto itTop = rgPixels.begin() + static_cast<std::ptrdiff_t>(yTop * cxRow);
         auto itBottom = rgPixels.begin() + static_cast<std::ptrdiff_t>(yBottom * cxRow);
         std::swap_ranges(itTop, itTop + static_cast<std::ptrdiff_t>(cxRow), itBottom);

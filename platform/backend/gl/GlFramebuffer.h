@@ -47,4 +47,10 @@ private:
     INT m_cy = 0;
 };
 
+// Reads cx × cy pixels of the colour buffer of framebuffer uFramebuffer (0: the
+// window's back buffer) as 0xAARRGGBB values, top row first; false when rgPixels does
+// not hold exactly cx × cy values.
+bool ReadGlPixels(const GlFunctions& gl, GLuint uFramebuffer, INT cx, INT cy,
+                  std::span<std::uint32_t> rgPixels);
+
 } // namespace gyro

@@ -1,0 +1,222 @@
+#include "SdlBackend.h"
+
+#include "SdlCursor.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace gyro {
+
+namespace {
+
+// SDL falls back to these when no display can be opened; they show nothing.
+bool IsVirtualDriver(const char* pszDriver) {
+    return pszDriver == nullptr || std::strcmp(pszDriver, "offscreen") == 0 ||
+           std::strcmp(pszDriver, "dummy") == 0 || std::strcmp(pszDriver, "evdev") == 0;
+}
+
+bool WasAskedFor(const char* pszDriver) {
+    const char* pszWanted = std::getenv("SDL_VIDEODRIVER");
+    return pszDriver != nullptr && pszWanted != nullptr && std::strcmp(pszWanted, pszDriver) == 0;
+}
+
+std::vector<BYTE> ShapeBytes(const CursorShape& shape) {
+    std::vector<BYTE> rgShape;
+    for (LONG iValue : {shape.iWidth, shape.iHeight, shape.ptHotSpot.x, shape.ptHotSpot.y}) {
+        const auto* pBytes = reinterpret_cast<const BYTE*>(&iValue);
+        rgShape.insert(rgShape.end(), pBytes, pBytes + sizeof iValue);
+    }
+    rgShape.insert(rgShape.end(), shape.andMask.begin(), shape.andMask.end());
+    rgShape.insert(rgShape.end(), shape.xorMask.begin(), shape.xorMask.end());
+    return rgShape;
+}
+
+} // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(std::string& strError) {
+    // Closing the last window is the application's decision, not a quit.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        strError = std::string("SDL: no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    const char* pszDriver = SDL_GetCurrentVideoDriver();
+    if (IsVirtualDriver(pszDriver) && !WasAskedFor(pszDriver)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        strError = "SDL: no display (neither DISPLAY nor WAYLAND_DISPLAY names one that opens)";
+        return nullptr;
+    }
+    std::unique_ptr<SdlBackend> pBackend(new SdlBackend());
+    pBackend->m_pArrow.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
+    return pBackend;
+}
+
+SdlBackend::~SdlBackend() {
+    SDL_CaptureMouse(SDL_FALSE);
+    m_mapWindows.clear();
+    m_mapCursors.clear();
+    m_pArrow.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+SdlTopLevel* SdlBackend::Find(HWND hWnd) const {
+    auto it = m_mapWindows.find(hWnd);
+    return it != m_mapWindows.end() ? it->second.get() : nullptr;
+}
+
+SdlTopLevel* SdlBackend::FindSdl(Uint32 idWindow) const {
+    for (const auto& [hWnd, pTop] : m_mapWindows) {
+        if (pTop->SdlId() == idWindow) {
+            return pTop.get();
+        }
+    }
+    return nullptr;
+}
+
+SIZE SdlBackend::GetScreenSize() {
+    SDL_Rect rcBounds{};
+    if (SDL_GetDisplayBounds(0, &rcBounds) != 0) {
+        return SIZE{1920, 1080};
+    }
+    return SIZE{rcBounds.w, rcBounds.h};
+}
+
+bool SdlBackend::CreateTopLevel(HWND hWnd, const RECT& rcScreen, DWORD dwStyle, HWND hOwner) {
+    if (!hWnd || Find(hWnd) != nullptr) {
+        return false;
+    }
+    std::string strError;
+    auto pTop = SdlTopLevel::Create(hWnd, rcScreen, dwStyle, strError);
+    if (pTop == nullptr) {
+        std::fprintf(stderr, "%s\n", strError.c_str());
+        return false;
+    }
+    pTop->SetOwner(Find(hOwner));
+    m_mapWindows.emplace(hWnd, std::move(pTop));
+    return true;
+}
+
+void SdlBackend::DestroyTopLevel(HWND hWnd) {
+    if (m_hGrab == hWnd) {
+        GrabPointer(HWND{});
+    }
+    if (m_hTopmost == hWnd) {
+        m_hTopmost = HWND{};
+    }
+    m_mapWindows.erase(hWnd);
+}
+
+void SdlBackend::MoveTopLevel(HWND hWnd, const RECT& rcScreen) {
+    if (SdlTopLevel* pTop = Find(hWnd)) {
+        pTop->Move(rcScreen);
+    }
+}
+
+void SdlBackend::ShowTopLevel(HWND hWnd, bool bShow) {
+    if (SdlTopLevel* pTop = Find(hWnd)) {
+        pTop->Show(bShow);
+    }
+}
+
+void SdlBackend::SetTitle(HWND hWnd, LPCSTR pszUtf8) {
+    if (SdlTopLevel* pTop = Find(hWnd)) {
+        pTop->SetTitle(pszUtf8 != nullptr ? pszUtf8 : "");
+    }
+}
+
+void SdlBackend::SetStacking(std::span<const HWND> topFirst) {
+    // Pop-ups open above everything by themselves; raising one would take the focus
+    // from its owner, so only the topmost decorated window is raised.
+    for (HWND hWnd : topFirst) {
+        SdlTopLevel* pTop = Find(hWnd);
+        if (pTop == nullptr || !pTop->IsVisible() || pTop->IsPopup()) {
+            continue;
+        }
+        if (m_hTopmost != hWnd) {
+            m_hTopmost = hWnd;
+            SDL_RaiseWindow(pTop->Window());
+        }
+        return;
+    }
+}
+
+void SdlBackend::Present(HWND hWnd, const PixelView& pixels, const RECT& rcDirty) {
+    if (SdlTopLevel* pTop = Find(hWnd)) {
+        pTop->Present(pixels, rcDirty);
+    }
+}
+
+void SdlBackend::SetCursor(HCURSOR hCursor, const CursorShape* pShape) {
+    SDL_Cursor* pCursor = m_pArrow.get();
+    if (pShape != nullptr) {
+        CachedCursor& cached = m_mapCursors[hCursor];
+        std::vector<BYTE> rgShape = ShapeBytes(*pShape);
+        if (cached.pCursor == nullptr || cached.rgShape != rgShape) {
+            cached.pCursor.reset(CreateSdlCursor(*pShape));
+            cached.rgShape = std::move(rgShape);
+        }
+        pCursor = cached.pCursor != nullptr ? cached.pCursor.get() : pCursor;
+    }
+    if (pCursor != nullptr) {
+        SDL_SetCursor(pCursor);
+    }
+}
+
+void SdlBackend::GrabPointer(HWND hWnd) {
+    // SDL's capture sends every pointer event to the application, even outside its
+    // windows, without confining the pointer, so a click anywhere can close a menu.
+    m_hGrab = Find(hWnd) != nullptr ? hWnd : HWND{};
+    SDL_CaptureMouse(m_hGrab ? SDL_TRUE : SDL_FALSE);
+}
+
+ULONGLONG SdlBackend::NowMs() {
+    return SDL_GetTicks64();
+}
+
+void SdlBackend::Flush() {
+    for (const auto& [hWnd, pTop] : m_mapWindows) {
+        pTop->Flush();
+    }
+}
+
+bool SdlBackend::ReadPixels(HWND hWnd, std::vector<DWORD>& rgPixels, SIZE& size) {
+    SdlTopLevel* pTop = Find(hWnd);
+    return pTop != nullptr && pTop->ReadPixels(rgPixels, size);
+}
+
+SDL_Window* SdlBackend::GetSdlWindow(HWND hWnd) const {
+    SdlTopLevel* pTop = Find(hWnd);
+    return pTop != nullptr ? pTop->Window() : nullptr;
+}
+
+GlContext* SdlBackend::AttachGlView(HWND hWnd, const RECT& rcView, std::string& strError) {
+    SdlTopLevel* pTop = Find(hWnd);
+    if (pTop == nullptr) {
+        strError = "SDL: no top-level window to host the OpenGL view";
+        return nullptr;
+    }
+    return pTop->AttachGlView(rcView, strError);
+}
+
+void SdlBackend::DetachGlView(HWND hWnd) {
+    if (SdlTopLevel* pTop = Find(hWnd)) {
+        pTop->DetachGlView();
+    }
+}
+
+GlFramebuffer* SdlBackend::BeginGlFrame(HWND hWnd) {
+    SdlTopLevel* pTop = Find(hWnd);
+    return pTop != nullptr ? pTop->BeginGlFrame() : nullptr;
+}
+
+void SdlBackend::EndGlFrame(HWND hWnd) {
+    if (SdlTopLevel* pTop = Find(hWnd)) {
+        pTop->EndGlFrame();
+    }
+}
+
+} // namespace gyro
