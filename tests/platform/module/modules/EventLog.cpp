@@ -1,0 +1,6 @@
+#include "EventLog.h"
+
+std::vector<ModuleEvent>& ModuleEvents() {
+    static std::vector<ModuleEvent> events;
+    return events;
+}
