@@ -1,20 +1,24 @@
 #include "OKUComCreate.h"
 
+#include "ClassEntries.h"
 #include "ClassObjectTable.h"
-#include "Guarded.h"
+#include "InprocServers.h"
 #include "ReferenceGuidMap.h"
+#include "platform/com/automation/Guarded.h"
 
-using gyro::okucom::ClassObjectTable;
-using gyro::okucom::Guarded;
-using gyro::okucom::ReferenceGuidMap;
+using gyro::Guarded;
+using namespace gyro::okucom;
 
 namespace {
 
 HRESULT GetClassFactory(REFCLSID rclsid, ComPtr<IClassFactory>* pFactory) {
-    ComPtr<IUnknown> pObject = ClassObjectTable::Instance().Find(rclsid);
-    if (!pObject)
+    if (ComPtr<IUnknown> pObject = ClassObjectTable::Instance().Find(rclsid))
+        return pObject.As(pFactory);
+    auto path = FindServerPath(rclsid);
+    if (!path)
         return REGDB_E_CLASSNOTREG;
-    return pObject.As(pFactory);
+    return InprocServers::Instance().GetClassObject(*path, rclsid, IID_IClassFactory,
+                                                    pFactory->ReleaseAndGetVoidAddress());
 }
 
 } // namespace
@@ -58,11 +62,20 @@ HRESULT OKUCoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsCon
     });
 }
 
+HRESULT OKUFreeUnusedLibraries() {
+    return Guarded([] {
+        InprocServers::Instance().FreeUnused();
+        return S_OK;
+    });
+}
+
 HRESULT OKUGetReferenceGUID(REFCLSID requested, CLSID* pOut) {
     if (!pOut)
         return E_POINTER;
     return Guarded([&] {
         auto mapped = ReferenceGuidMap::Instance().Find(requested);
+        if (!mapped)
+            mapped = FindMappedClass(requested);
         if (!mapped)
             return E_FAIL;
         *pOut = *mapped;

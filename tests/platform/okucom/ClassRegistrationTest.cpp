@@ -1,0 +1,80 @@
+#include "ServerFixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace {
+
+using namespace gyro::test;
+using Lines = std::set<std::string>;
+
+const std::string kEntry = "OKUComCreate\\Classes\\{7A11C0DE-0000-4000-8000-0000000000D1}";
+
+class ClassRegistrationTest : public ServerTest {
+protected:
+    // A copy of a module in a folder of its own, where "DLLPROD.TXT" can lie beside it.
+    std::string PlaceModule(const std::string& folder) {
+        std::filesystem::create_directories(m_dir.Path() / folder);
+        std::string path = (m_dir.Path() / folder / "OkuNoExport.dll").string();
+        std::filesystem::copy_file(OKU_TEST_NOEXPORT, path);
+        return path;
+    }
+    std::string RegisteredProduct(const std::string& modulePath) {
+        HMODULE hModule = LoadLibraryA(modulePath.c_str());
+        EXPECT_EQ(OKURegisterClass(kServerClass, hModule), S_OK);
+        FreeLibrary(hModule);
+        for (const std::string& line : DumpClassesRoot())
+            if (line.starts_with(kEntry + ": Product = "))
+                return line.substr(kEntry.size() + 12);
+        return "(none)";
+    }
+};
+
+TEST_F(ClassRegistrationTest, RegistrationWritesOneEntryAndUnregistrationRemovesAll) {
+    std::string path = PlaceModule("a");
+    std::ofstream(m_dir.File("a/DLLPROD.TXT")) << "Acme Viewer\n";
+    HMODULE hModule = LoadLibraryA(path.c_str());
+    ASSERT_EQ(OKURegisterClass(kServerClass, hModule), S_OK);
+    ASSERT_EQ(OKURegisterClass(kServerClass, hModule), S_OK);
+    EXPECT_EQ(DumpClassesRoot(),
+              (Lines{"OKUComCreate", "OKUComCreate\\Classes", kEntry, kEntry + ": @ = " + path,
+                     kEntry + ": Product = Acme Viewer\n"}));
+
+    EXPECT_EQ(OKUUnregisterClass(kServerClass, hModule), S_OK);
+    EXPECT_EQ(DumpClassesRoot(), Lines{});
+    EXPECT_EQ(OKUUnregisterClass(kServerClass, hModule), S_OK);
+    FreeLibrary(hModule);
+
+    EXPECT_EQ(OKURegisterClass(kServerClass, HMODULE{0x7FFFFFFFu}), E_INVALIDARG);
+    EXPECT_EQ(DumpClassesRoot(), Lines{});
+}
+
+TEST_F(ClassRegistrationTest, ProductKeyFollowsTheModulesOwnRule) {
+    struct Case {
+        const char* developer;           // OKU_DEVELOPER_ENV, or null for unset
+        std::optional<std::string> file; // "DLLPROD.TXT"
+        std::string expected;
+    } cases[] = {
+        {nullptr, std::nullopt, "CLSID"},
+        {nullptr, "", "CLSID"},
+        {nullptr, "Acme\r\nsecond line\n", "Acme\r\n"},
+        {nullptr, "Acme", "Acme"},
+        {"Dev\\Key", "Acme\n", "Dev\\Key"},
+        {nullptr, std::string(2000, 'x'), std::string(1023, 'x')},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        std::string folder = "case" + std::to_string(i);
+        std::string path = PlaceModule(folder);
+        if (c.file)
+            std::ofstream(m_dir.File(folder + "/DLLPROD.TXT")) << *c.file;
+        if (c.developer)
+            setenv("OKU_DEVELOPER_ENV", c.developer, 1);
+        else
+            unsetenv("OKU_DEVELOPER_ENV");
+        EXPECT_EQ(RegisteredProduct(path), c.expected) << "case " << i;
+    }
+}
+
+} // namespace
