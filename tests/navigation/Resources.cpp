@@ -1,0 +1,3 @@
+#include "TestResources.h"
+
+GYRO_TEST_RESOURCES("Examine")
