@@ -50,6 +50,18 @@ TEST_F(ClassRegistrationTest, RegistrationWritesOneEntryAndUnregistrationRemoves
     EXPECT_EQ(DumpClassesRoot(), Lines{});
 }
 
+TEST_F(ClassRegistrationTest, RefusingRegistryFailsAndChangesNothing) {
+    HMODULE hModule = LoadLibraryA(OKU_TEST_NOEXPORT);
+    ASSERT_EQ(OKURegisterClass(kServerClass, hModule), S_OK);
+    const Lines before = DumpClassesRoot();
+    RegSetDatabasePathEx(m_dir.File("registry.db").c_str(), REG_DATABASE_READ_ONLY);
+    EXPECT_EQ(OKURegisterClass(kServerClass, hModule), REGDB_E_WRITEREGDB);
+    EXPECT_EQ(OKUUnregisterClass(kServerClass, hModule), REGDB_E_WRITEREGDB);
+    RegSetDatabasePath(m_dir.File("registry.db").c_str());
+    EXPECT_EQ(DumpClassesRoot(), before);
+    FreeLibrary(hModule);
+}
+
 TEST_F(ClassRegistrationTest, ProductKeyFollowsTheModulesOwnRule) {
     struct Case {
         const char* developer;           // OKU_DEVELOPER_ENV, or null for unset

@@ -3,6 +3,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/StringConv.h"
 #include "platform/com/automation/TypeLib.h"
+#include "platform/module/Module.h"
 
 #include <fstream>
 
@@ -169,6 +170,29 @@ TEST_F(TypeLibRegistrationTest, LoadWithRegisterUsesTheModulePath) {
     EXPECT_EQ(UnRegisterTypeLib(kCarrierLib, 1, 2, 0, SYS_NATIVE), S_OK);
     ASSERT_EQ(LoadTypeLib(u"TypeLibCarrier.dll", lib.ReleaseAndGetAddressOf()), S_OK);
     EXPECT_EQ(DumpClassesRoot(), Lines{"TypeLib"}) << "plain loads do not register";
+}
+
+TEST_F(TypeLibRegistrationTest, RefusingRegistryFailsBothWaysAndChangesNothing) {
+    ComPtr<ITypeLib> lib = LoadCarrier();
+    ASSERT_EQ(RegisterTypeLib(lib.Get(), u"/x/c.dll", nullptr), S_OK);
+    const Lines before = DumpClassesRoot();
+    RegSetDatabasePathEx(m_dir.File("registry.db").c_str(), REG_DATABASE_READ_ONLY);
+    EXPECT_EQ(RegisterTypeLib(lib.Get(), u"/y/c.dll", nullptr), TYPE_E_REGISTRYACCESS);
+    EXPECT_EQ(UnRegisterTypeLib(kCarrierLib, 1, 2, 0, SYS_NATIVE), TYPE_E_REGISTRYACCESS);
+    RegSetDatabasePath(m_dir.File("registry.db").c_str());
+    EXPECT_EQ(DumpClassesRoot(), before);
+}
+
+// Components look the calls up by name in the module "oleaut32.dll".
+TEST(AutomationModuleTest, ExportsItsCallsUnderTheirNames) {
+    HMODULE hModule = LoadLibraryA("oleaut32.dll");
+    ASSERT_TRUE(hModule);
+    EXPECT_EQ(GetProcAddress(hModule, "UnRegisterTypeLib"),
+              reinterpret_cast<void*>(&UnRegisterTypeLib));
+    EXPECT_EQ(GetProcAddress(hModule, "RegisterTypeLib"),
+              reinterpret_cast<void*>(&RegisterTypeLib));
+    EXPECT_EQ(GetProcAddress(hModule, "LoadTypeLib"), reinterpret_cast<void*>(&LoadTypeLib));
+    FreeLibrary(hModule);
 }
 
 TEST_F(TypeLibRegistrationTest, NullArgumentsAreRefused) {
