@@ -4,6 +4,7 @@
 #include "platform/registry/Registry.h"
 #include "settings/UserStore.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -63,5 +64,7 @@ void Gyrospect::LoadStoredDefaults() {
         return;
     if (dwType != REG_BINARY)
         return;
+    // The search ends with the value read: a value cut short is not padded with zeros.
+    stream.m_pEnd = buffer + std::min(cbData, kLargestValue);
     ExtractSessionData(reinterpret_cast<BYTE*>(&stream), 0);
 }
