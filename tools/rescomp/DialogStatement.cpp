@@ -88,7 +88,7 @@ void ScriptCompiler::DialogControls(ByteWriter& out) {
         m_lexer.Expect("CONTROL");
         const std::string strText = Text();
         m_lexer.Expect(",");
-        const std::int64_t id = Id(-1);
+        const std::int64_t id = static_cast<std::int32_t>(Id(-1));
         if (id == 0)
             m_lexer.Fail("a control id is -1 (none) or positive");
         if (id != -1 && !ids.insert(id).second)
