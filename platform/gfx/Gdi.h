@@ -183,6 +183,14 @@ BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* lptm);
 inline HFONT CreateFontIndirect(const LOGFONTA* lplf) {
     return CreateFontIndirectA(lplf);
 }
+inline HFONT CreateFont(INT cHeight, INT cWidth, INT cEscapement, INT cOrientation, INT cWeight,
+                        DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet,
+                        DWORD iOutPrecision, DWORD iClipPrecision, DWORD iQuality,
+                        DWORD iPitchAndFamily, LPCSTR pszFaceName) {
+    return CreateFontA(cHeight, cWidth, cEscapement, cOrientation, cWeight, bItalic, bUnderline,
+                       bStrikeOut, iCharSet, iOutPrecision, iClipPrecision, iQuality,
+                       iPitchAndFamily, pszFaceName);
+}
 inline BOOL TextOut(HDC hdc, INT x, INT y, LPCSTR lpString, INT c) {
     return TextOutA(hdc, x, y, lpString, c);
 }

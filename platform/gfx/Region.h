@@ -36,6 +36,7 @@ public:
     void Intersect(const RECT& rc) { Intersect(Region(rc)); }
     void Unite(const RECT& rc) { Unite(Region(rc)); }
     void Subtract(const RECT& rc) { Subtract(Region(rc)); }
+    void Xor(const RECT& rc) { Xor(Region(rc)); }
 
     friend bool operator==(const Region&, const Region&) = default;
 

@@ -60,13 +60,11 @@ public:
     bool Resize(INT iWidth, INT iHeight);
 
 private:
-    void Release();
-
+    std::unique_ptr<Pixel[]> m_owned;
     Pixel* m_pPixels = nullptr;
     INT m_iWidth = 0;
     INT m_iHeight = 0;
     INT m_iStride = 0;
-    bool m_bOwned = false;
 };
 
 // Copies rcSource of the source to ptDest of the destination, both clipped to their

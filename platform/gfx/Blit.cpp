@@ -1,0 +1,163 @@
+// PatBlt and BitBlt: every ternary raster operation over pattern, source and
+// destination, with colour/monochrome conversion of the source.
+#include "platform/gfx/Gdi.h"
+#include "platform/gfx/Paint.h"
+#include "platform/gfx/Raster.h"
+
+#include <vector>
+
+using namespace gyro::gfx;
+
+namespace {
+
+struct BlitSource {
+    PixelTarget target;
+    POINT delta;      // source device point = destination device point + delta
+    Pixel bk = 0;     // the source's background colour (colour to monochrome)
+    Pixel text = 0;   // the destination's text colour (monochrome 0 to colour)
+    Pixel textBk = 0; // the destination's background colour (monochrome 1 to colour)
+};
+
+// The n source pixels from (x, y) in the destination's format; either points into
+// the source itself or fills buffer.
+const std::uint32_t* SourceRow(const BlitSource& src, bool bDestMono, INT x, INT y, INT n,
+                               std::vector<std::uint32_t>& buffer) {
+    const PixelTarget& t = src.target;
+    if (!t.bMono && !bDestMono)
+        return t.Row(y) + x;
+    buffer.resize(n);
+    if (!t.bMono) {
+        const Pixel* row = t.Row(y) + x;
+        for (INT i = 0; i < n; ++i)
+            buffer[i] = (row[i] & 0xFFFFFF) == src.bk ? 0xFFFFFFFFu : 0u;
+        return buffer.data();
+    }
+    const BYTE* bits = t.BitRow(y);
+    std::uint32_t zero = bDestMono ? 0u : src.text;
+    std::uint32_t flip = bDestMono ? 0xFFFFFFFFu : (src.text ^ src.textBk);
+    for (INT i = 0; i < n; ++i) {
+        std::uint32_t bit = (bits[(x + i) >> 3] >> (7 - ((x + i) & 7))) & 1;
+        buffer[i] = zero ^ (flip & (0u - bit));
+    }
+    return buffer.data();
+}
+
+void RopMonoRow(const PixelTarget& t, INT x, INT y, INT n, const std::uint32_t* s,
+                const RopMasks& masks, std::vector<std::uint32_t>& buffer) {
+    buffer.resize(n);
+    for (INT i = 0; i < n; ++i)
+        buffer[i] = t.GetBit(x + i, y) ? 0xFFFFFFFFu : 0u;
+    ApplyRop(buffer.data(), s, n, masks, 0xFFFFFFFFu);
+    for (INT i = 0; i < n; ++i)
+        t.SetBit(x + i, y, buffer[i] & 1);
+}
+
+void BlitRect(const PixelTarget& dest, const RECT& part, const BlitSource* src,
+              const RopMasks& masks) {
+    thread_local std::vector<std::uint32_t> sourceBuffer, destBuffer;
+    INT n = part.right - part.left;
+    for (INT y = part.top; y < part.bottom; ++y) {
+        const std::uint32_t* s = nullptr;
+        if (src)
+            s = SourceRow(*src, dest.bMono, part.left + src->delta.x, y + src->delta.y, n,
+                          sourceBuffer);
+        if (dest.bMono)
+            RopMonoRow(dest, part.left, y, n, s, masks, destBuffer);
+        else
+            ApplyRop(dest.Row(y) + part.left, s, n, masks, 0xFFFFFF);
+    }
+}
+
+// A copy of the source pixels the blit reads, for a source that overlaps the
+// destination.
+struct SourceCopy {
+    std::shared_ptr<Bitmap> bitmap;
+};
+
+bool DetachSource(BlitSource& src, const RECT& rcDest, SourceCopy& copy) {
+    RECT rcSrc{rcDest.left + src.delta.x, rcDest.top + src.delta.y, rcDest.right + src.delta.x,
+               rcDest.bottom + src.delta.y};
+    copy.bitmap =
+        Bitmap::Create(rcSrc.right - rcSrc.left, rcSrc.bottom - rcSrc.top, src.target.bMono);
+    if (!copy.bitmap)
+        return false;
+    PixelTarget t = copy.bitmap->Target();
+    for (INT y = 0; y < t.iHeight; ++y) {
+        for (INT x = 0; x < t.iWidth; ++x)
+            WriteValue(t, x, y, ReadValue(src.target, rcSrc.left + x, rcSrc.top + y));
+    }
+    src.target = t;
+    src.delta = POINT{-rcDest.left, -rcDest.top};
+    return true;
+}
+
+BOOL Blit(DeviceContext& dc, RECT rc, BlitSource* src, BYTE rop8) {
+    PixelTarget dest = dc.Target();
+    if (!dest.IsValid())
+        return FALSE;
+    std::uint32_t pattern = 0;
+    if (RopUsesPattern(rop8)) {
+        bool failed = false;
+        std::optional<std::uint32_t> value = BrushValue(dc, dc.State().brush.get(), &failed);
+        if (failed)
+            return FALSE;
+        if (!value)
+            return TRUE; // a null brush paints nothing
+        pattern = *value;
+    }
+    SourceCopy copy;
+    if (src) {
+        // Only the part of the destination that the source covers is drawn.
+        const PixelTarget& t = src->target;
+        rc.left = std::max<LONG>(rc.left, -src->delta.x);
+        rc.top = std::max<LONG>(rc.top, -src->delta.y);
+        rc.right = std::min<LONG>(rc.right, t.iWidth - src->delta.x);
+        rc.bottom = std::min<LONG>(rc.bottom, t.iHeight - src->delta.y);
+        if (rc.right <= rc.left || rc.bottom <= rc.top)
+            return TRUE;
+        RECT rcSrc{rc.left + src->delta.x, rc.top + src->delta.y, rc.right + src->delta.x,
+                   rc.bottom + src->delta.y};
+        bool overlaps = std::max(rc.left, rcSrc.left) < std::min(rc.right, rcSrc.right) &&
+                        std::max(rc.top, rcSrc.top) < std::min(rc.bottom, rcSrc.bottom);
+        if (overlaps && t.SharesPixels(dest) && !DetachSource(*src, rc, copy))
+            return FALSE;
+    }
+    RopMasks masks = MakeRopMasks(rop8, pattern);
+    ForEachClipped(dc, rc, [&](const RECT& part) { BlitRect(dest, part, src, masks); });
+    return TRUE;
+}
+
+} // namespace
+
+BOOL PatBlt(HDC hdc, INT x, INT y, INT w, INT h, DWORD rop) {
+    DeviceContext* dc = GetDc(hdc);
+    BYTE rop8 = RopTable(rop);
+    if (!dc || RopUsesSource(rop8))
+        return FALSE;
+    RECT rc{x, y, x + w, y + h};
+    if (w < 0)
+        std::swap(rc.left, rc.right);
+    if (h < 0)
+        std::swap(rc.top, rc.bottom);
+    return Blit(*dc, dc->ToDevice(rc), nullptr, rop8);
+}
+
+BOOL BitBlt(HDC hdc, INT x, INT y, INT cx, INT cy, HDC hdcSrc, INT x1, INT y1, DWORD rop) {
+    DeviceContext* dc = GetDc(hdc);
+    BYTE rop8 = RopTable(rop);
+    if (!dc || cx < 0 || cy < 0)
+        return FALSE;
+    RECT rc = dc->ToDevice(RECT{x, y, x + cx, y + cy});
+    if (!RopUsesSource(rop8))
+        return Blit(*dc, rc, nullptr, rop8);
+    DeviceContext* srcDc = GetDc(hdcSrc);
+    if (!srcDc || !srcDc->Target().IsValid())
+        return FALSE;
+    BlitSource src;
+    src.target = srcDc->Target();
+    src.delta = POINT{x1 + srcDc->Origin().x - rc.left, y1 + srcDc->Origin().y - rc.top};
+    src.bk = srcDc->Resolve(srcDc->State().crBk).value_or(0xFFFFFF);
+    src.text = dc->Resolve(dc->State().crText).value_or(0);
+    src.textBk = dc->Resolve(dc->State().crBk).value_or(0xFFFFFF);
+    return Blit(*dc, rc, &src, rop8);
+}

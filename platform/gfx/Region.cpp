@@ -1,0 +1,174 @@
+#include "platform/gfx/Region.h"
+
+#include "platform/gfx/GdiTypes.h"
+
+#include <algorithm>
+
+namespace gyro::gfx {
+
+namespace {
+
+struct Span {
+    LONG left;
+    LONG right;
+    friend bool operator==(const Span&, const Span&) = default;
+};
+
+bool IsEmptyRect(const RECT& rc) {
+    return rc.right <= rc.left || rc.bottom <= rc.top;
+}
+
+// The spans of a banded rectangle list that cover the band [top, bottom).
+std::vector<Span> SpansInBand(std::span<const RECT> rects, LONG top, LONG bottom) {
+    std::vector<Span> spans;
+    for (const RECT& rc : rects) {
+        if (rc.top <= top && rc.bottom >= bottom)
+            spans.push_back(Span{rc.left, rc.right});
+    }
+    return spans;
+}
+
+bool Covers(const std::vector<Span>& spans, LONG x) {
+    for (const Span& s : spans) {
+        if (x >= s.left && x < s.right)
+            return true;
+    }
+    return false;
+}
+
+template <class Keep>
+std::vector<Span> CombineSpans(const std::vector<Span>& a, const std::vector<Span>& b, Keep keep) {
+    std::vector<LONG> xs;
+    for (const Span& s : a)
+        xs.insert(xs.end(), {s.left, s.right});
+    for (const Span& s : b)
+        xs.insert(xs.end(), {s.left, s.right});
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    std::vector<Span> out;
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+        if (!keep(Covers(a, xs[i]), Covers(b, xs[i])))
+            continue;
+        if (!out.empty() && out.back().right == xs[i])
+            out.back().right = xs[i + 1];
+        else
+            out.push_back(Span{xs[i], xs[i + 1]});
+    }
+    return out;
+}
+
+} // namespace
+
+Region::Region(const RECT& rc) {
+    SetRect(rc);
+}
+
+INT Region::Kind() const {
+    if (m_rects.empty())
+        return NULLREGION;
+    return m_rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+RECT Region::Bounds() const {
+    if (m_rects.empty())
+        return RECT{};
+    RECT b = m_rects.front();
+    for (const RECT& rc : m_rects) {
+        b.left = std::min(b.left, rc.left);
+        b.top = std::min(b.top, rc.top);
+        b.right = std::max(b.right, rc.right);
+        b.bottom = std::max(b.bottom, rc.bottom);
+    }
+    return b;
+}
+
+bool Region::Contains(POINT pt) const {
+    for (const RECT& rc : m_rects) {
+        if (pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom)
+            return true;
+    }
+    return false;
+}
+
+bool Region::Intersects(const RECT& r) const {
+    for (const RECT& rc : m_rects) {
+        if (std::max(r.left, rc.left) < std::min(r.right, rc.right) &&
+            std::max(r.top, rc.top) < std::min(r.bottom, rc.bottom))
+            return true;
+    }
+    return false;
+}
+
+void Region::SetRect(const RECT& rc) {
+    m_rects.clear();
+    if (!IsEmptyRect(rc))
+        m_rects.push_back(rc);
+}
+
+void Region::Offset(INT dx, INT dy) {
+    for (RECT& rc : m_rects)
+        rc = RECT{rc.left + dx, rc.top + dy, rc.right + dx, rc.bottom + dy};
+}
+
+void Region::Intersect(const Region& other) {
+    *this = Combine(*this, other, Op::And);
+}
+
+void Region::Unite(const Region& other) {
+    *this = Combine(*this, other, Op::Or);
+}
+
+void Region::Subtract(const Region& other) {
+    *this = Combine(*this, other, Op::Diff);
+}
+
+void Region::Xor(const Region& other) {
+    *this = Combine(*this, other, Op::Xor);
+}
+
+Region Region::Combine(const Region& a, const Region& b, Op op) {
+    auto keep = [op](bool inA, bool inB) {
+        switch (op) {
+        case Op::And:
+            return inA && inB;
+        case Op::Or:
+            return inA || inB;
+        case Op::Diff:
+            return inA && !inB;
+        case Op::Xor:
+            return inA != inB;
+        }
+        return false;
+    };
+    std::vector<LONG> ys;
+    for (const Region* r : {&a, &b}) {
+        for (const RECT& rc : r->m_rects)
+            ys.insert(ys.end(), {rc.top, rc.bottom});
+    }
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+
+    Region out;
+    std::vector<Span> previous;
+    std::size_t previousStart = 0;
+    for (std::size_t i = 0; i + 1 < ys.size(); ++i) {
+        LONG top = ys[i];
+        LONG bottom = ys[i + 1];
+        std::vector<Span> spans = CombineSpans(SpansInBand(a.m_rects, top, bottom),
+                                               SpansInBand(b.m_rects, top, bottom), keep);
+        bool touches =
+            previousStart < out.m_rects.size() && out.m_rects[previousStart].bottom == top;
+        if (!spans.empty() && touches && spans == previous) {
+            for (std::size_t k = previousStart; k < out.m_rects.size(); ++k)
+                out.m_rects[k].bottom = bottom;
+            continue;
+        }
+        previousStart = out.m_rects.size();
+        for (const Span& s : spans)
+            out.m_rects.push_back(RECT{s.left, top, s.right, bottom});
+        previous = std::move(spans);
+    }
+    return out;
+}
+
+} // namespace gyro::gfx
