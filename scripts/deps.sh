@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build pkg-config git
+    clang libclang-rt-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libsqlite3-dev
     libfreetype-dev libfontconfig-dev fonts-dejavu-core
