@@ -38,6 +38,12 @@ TEST_F(TimerTest, TicksMoveByTheOffsetFromTheAnchorLikeAJoystick) {
     ClearLog();
     Tick();
     EXPECT_THAT(MotionCalls(), ElementsAre("engine.Rotate(0, 0, 0)"));
+    LeftDrag(100, 90);
+    Tick();
+    ClearLog();
+    EXPECT_EQ(LeftUp(100, 90), 1);
+    EXPECT_THAT(MotionCalls(), ElementsAre("history.SaveView()", "services.RemoveTimerSink(<ptr>)",
+                                           "engine.UpdateView(1, 0, 1)"));
 }
 
 TEST_F(TimerTest, AnyFrameRateMovesTheSame) {

@@ -36,7 +36,8 @@ TEST_F(UpVectorTest, ParallelWithinTheToleranceEitherWay) {
     const Case cases[] = {
         {2, {0.0001f, 1.0f, 0.0f}, true, {0, 1, 0}}, {3, {0.0f, 3.0f, 0.0f}, true, {0, -1, 0}},
         {1, {-2.0f, 0.0f, 0.0f}, true, {-1, 0, 0}},  {0, {0.0f, 0.0f, 1.0f}, false, {1, 0, 0}},
-        {2, {0.1f, 1.0f, 0.0f}, false, {0, 1, 0}},   {5, {0.0f, 0.0f, 0.0f}, false, {0, 0, -1}},
+        {2, {0.04f, 1.0f, 0.0f}, true, {0, 1, 0}},
+        {2, {0.05f, 1.0f, 0.0f}, false, {0, 1, 0}},   {5, {0.0f, 0.0f, 0.0f}, false, {0, 0, -1}},
         {9, {0.0f, 0.0f, 1.0f}, false, {0, 0, 0}},   {-1, {1.0f, 0.0f, 0.0f}, false, {0, 0, 0}},
     };
     for (const Case& c : cases) {
