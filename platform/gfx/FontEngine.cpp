@@ -14,6 +14,7 @@ namespace gyro::gfx {
 
 struct FontEngine::Library {
     FT_Library ft = nullptr;
+    FcConfig* fc = nullptr; // our own configuration, released with the engine
 };
 
 struct RealFont::Face {
@@ -48,16 +49,17 @@ INT Scale(FT_Long units, FT_UShort upem, INT em) {
 }
 
 // Asks fontconfig for the best file of a family; false when it offers another family.
-bool Match(const std::string& family, const LOGFONTA& lf, std::string* pFile, INT* piIndex) {
+bool Match(FcConfig* fc, const std::string& family, const LOGFONTA& lf, std::string* pFile,
+           INT* piIndex) {
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT,
                         lf.lfWeight >= FW_SEMIBOLD ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, lf.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(fc, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(fc, pattern, &result);
     FcPatternDestroy(pattern);
     bool found = false;
     FcChar8* file = nullptr;
@@ -97,23 +99,27 @@ FontEngine& FontEngine::Instance() {
 FontEngine::FontEngine() : m_library(std::make_unique<Library>()) {
     if (FT_Init_FreeType(&m_library->ft) != 0)
         m_library->ft = nullptr;
+    m_library->fc = FcInitLoadConfigAndFonts();
 }
 
 FontEngine::~FontEngine() {
     m_fonts.clear();
     if (m_library->ft)
         FT_Done_FreeType(m_library->ft);
+    if (m_library->fc)
+        FcConfigDestroy(m_library->fc);
 }
 
 std::string FontEngine::FindFile(const LOGFONTA& lf, INT* piIndex) {
     std::string file;
-    if (Match(FaceName(lf), lf, &file, piIndex) || Match(kStandIn, lf, &file, piIndex))
+    FcConfig* fc = m_library->fc;
+    if (Match(fc, FaceName(lf), lf, &file, piIndex) || Match(fc, kStandIn, lf, &file, piIndex))
         return file;
     return file; // fontconfig's own choice, when even the stand-in is missing
 }
 
 RealFont* FontEngine::Realize(const LOGFONTA& lf) {
-    if (!m_library->ft)
+    if (!m_library->ft || !m_library->fc)
         return nullptr;
     std::string request = FaceName(lf) + '#' + std::to_string(lf.lfHeight) + '#' +
                           std::to_string(lf.lfWeight) + (lf.lfUnderline ? "u" : "") +
