@@ -1,8 +1,10 @@
 #include "platform/module/ResourceFormat.h"
-#include "platform/module/Resources.h"
+#include "platform/module/ResourceParsers.h"
 #include "platform/module/TypedResource.h"
 
 namespace {
+
+using gyro::res::ByteReader;
 
 bool IsIndexed(WORD bitsPerPixel) {
     return bitsPerPixel <= 8;
@@ -21,7 +23,7 @@ bool IsValidDepth(WORD bitsPerPixel) {
     }
 }
 
-bool ReadHeader(gyro::res::ByteReader& reader, BitmapResource* pBitmap) {
+bool ReadHeader(ByteReader& reader, BitmapResource* pBitmap) {
     pBitmap->width = reader.U16();
     pBitmap->height = reader.U16();
     pBitmap->bitsPerPixel = reader.U16();
@@ -75,22 +77,17 @@ COLORREF BitmapResource::PixelColor(INT x, INT y) const {
     return RGB(pPixel[0], pPixel[1], pPixel[2]);
 }
 
-bool LoadBitmapResource(HMODULE hModule, UINT id, BitmapResource* pBitmap) {
-    if (!pBitmap) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return false;
-    }
-    BitmapResource bitmap;
-    auto parse = [&](gyro::res::ByteReader& reader) {
-        if (!ReadHeader(reader, &bitmap))
+bool gyro::res::ParseBitmapResource(std::span<const BYTE> data, BitmapResource* pBitmap) {
+    return ParseWhole(data, pBitmap, [](ByteReader& reader, BitmapResource* pRead) {
+        if (!ReadHeader(reader, pRead))
             return false;
         std::span<const BYTE> rows =
-            reader.Bytes(bitmap.stride * static_cast<std::size_t>(bitmap.height));
-        bitmap.bits.assign(rows.begin(), rows.end());
-        return reader.Ok() && (!IsIndexed(bitmap.bitsPerPixel) || IndicesInPalette(bitmap));
-    };
-    if (!gyro::res::LoadTyped(hModule, RT_BITMAP, id, parse))
-        return false;
-    *pBitmap = std::move(bitmap);
-    return true;
+            reader.Bytes(pRead->stride * static_cast<std::size_t>(pRead->height));
+        pRead->bits.assign(rows.begin(), rows.end());
+        return reader.Ok() && (!IsIndexed(pRead->bitsPerPixel) || IndicesInPalette(*pRead));
+    });
+}
+
+bool LoadBitmapResource(HMODULE hModule, UINT id, BitmapResource* pBitmap) {
+    return gyro::res::LoadTyped(hModule, RT_BITMAP, id, gyro::res::ParseBitmapResource, pBitmap);
 }

@@ -1,5 +1,5 @@
 #include "platform/module/ResourceFormat.h"
-#include "platform/module/Resources.h"
+#include "platform/module/ResourceParsers.h"
 #include "platform/module/TypedResource.h"
 
 #include <map>
@@ -8,7 +8,7 @@
 
 namespace {
 
-bool ParseCursor(gyro::res::ByteReader& reader, CursorImage* pImage) {
+bool ReadCursor(gyro::res::ByteReader& reader, CursorImage* pImage) {
     const std::uint16_t cx = reader.U16();
     const std::uint16_t cy = reader.U16();
     pImage->hotSpot.x = reader.U16();
@@ -41,9 +41,7 @@ public:
         // Parsed outside the lock: the module table takes its own lock, and a module's
         // start-up code may load cursors while holding that one.
         CursorImage image;
-        if (!gyro::res::LoadTyped(hInstance, RT_CURSOR, id, [&](gyro::res::ByteReader& reader) {
-                return ParseCursor(reader, &image);
-            }))
+        if (!gyro::res::LoadTyped(hInstance, RT_CURSOR, id, gyro::res::ParseCursorImage, &image))
             return nullptr;
         std::lock_guard lock(m_mutex);
         if (HCURSOR hShared = AddSharedLocked(source))
@@ -120,6 +118,10 @@ CursorImage::Pixel CursorImage::PixelAt(INT x, INT y) const {
     if (bAnd)
         return bXor ? Pixel::Inverted : Pixel::Transparent;
     return bXor ? Pixel::White : Pixel::Black;
+}
+
+bool gyro::res::ParseCursorImage(std::span<const BYTE> data, CursorImage* pImage) {
+    return ParseWhole(data, pImage, ReadCursor);
 }
 
 HCURSOR LoadCursorA(HINSTANCE hInstance, UINT id) {

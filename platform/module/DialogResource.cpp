@@ -1,5 +1,5 @@
 #include "platform/module/ResourceFormat.h"
-#include "platform/module/Resources.h"
+#include "platform/module/ResourceParsers.h"
 #include "platform/module/TypedResource.h"
 
 namespace {
@@ -57,15 +57,10 @@ bool ReadDialog(ByteReader& reader, DialogTemplate* pDialog) {
 
 } // namespace
 
+bool gyro::res::ParseDialogTemplate(std::span<const BYTE> data, DialogTemplate* pDialog) {
+    return ParseWhole(data, pDialog, ReadDialog);
+}
+
 bool LoadDialogTemplate(HMODULE hModule, UINT id, DialogTemplate* pDialog) {
-    if (!pDialog) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return false;
-    }
-    DialogTemplate dialog;
-    if (!gyro::res::LoadTyped(hModule, RT_DIALOG, id,
-                              [&](ByteReader& reader) { return ReadDialog(reader, &dialog); }))
-        return false;
-    *pDialog = std::move(dialog);
-    return true;
+    return gyro::res::LoadTyped(hModule, RT_DIALOG, id, gyro::res::ParseDialogTemplate, pDialog);
 }

@@ -1,5 +1,5 @@
 #include "platform/module/ResourceFormat.h"
-#include "platform/module/Resources.h"
+#include "platform/module/ResourceParsers.h"
 #include "platform/module/TypedResource.h"
 
 namespace {
@@ -42,16 +42,12 @@ bool ReadItems(ByteReader& reader, int iDepth, std::vector<MenuItemTemplate>* pI
 
 } // namespace
 
+bool gyro::res::ParseMenuTemplate(std::span<const BYTE> data, MenuTemplate* pMenu) {
+    return ParseWhole(data, pMenu, [](ByteReader& reader, MenuTemplate* pRead) {
+        return ReadItems(reader, 1, &pRead->items);
+    });
+}
+
 bool LoadMenuTemplate(HMODULE hModule, UINT id, MenuTemplate* pMenu) {
-    if (!pMenu) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return false;
-    }
-    MenuTemplate menu;
-    if (!gyro::res::LoadTyped(hModule, RT_MENU, id, [&](ByteReader& reader) {
-            return ReadItems(reader, 1, &menu.items);
-        }))
-        return false;
-    *pMenu = std::move(menu);
-    return true;
+    return gyro::res::LoadTyped(hModule, RT_MENU, id, gyro::res::ParseMenuTemplate, pMenu);
 }
