@@ -30,7 +30,8 @@ inline constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 
 struct SECURITY_ATTRIBUTES;
 
-// Opens subKey below hKey, creating it and any missing parents.
+// Opens subKey below hKey, creating it and any missing parents. Only non-volatile
+// keys exist: other options give ERROR_INVALID_PARAMETER. An empty path opens hKey's key.
 LONG RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass, DWORD dwOptions,
                      REGSAM samDesired, SECURITY_ATTRIBUTES* lpSecurityAttributes, HKEY* phkResult,
                      DWORD* lpdwDisposition);
@@ -49,7 +50,8 @@ LONG RegCloseKey(HKEY hKey);
 LONG RegDeleteValueA(HKEY hKey, LPCSTR lpValueName);
 // Deletes a key that has no subkeys (ERROR_ACCESS_DENIED otherwise, and for a hive).
 LONG RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey);
-// Deletes a key with all its subkeys and values; a null subKey empties hKey itself.
+// Deletes a key with all its subkeys and values; a null or empty subKey empties hKey
+// itself (a hive is only ever emptied).
 LONG RegDeleteTreeA(HKEY hKey, LPCSTR lpSubKey);
 // Subkeys and values in the order of their case-folded names; ERROR_NO_MORE_ITEMS
 // past the last. On ERROR_MORE_DATA the name count tells the buffer size needed
@@ -76,8 +78,9 @@ LONG RegRollbackTransaction();
 
 // Where the database lives. By default "$XDG_CONFIG_HOME/gyrospect/registry.db"
 // (XDG_CONFIG_HOME defaults to ~/.config), unless the environment variable
-// GYRO_REGISTRY_DB names a file. Setting a path closes the open database; handles
-// opened before become invalid. Null returns to the default.
+// GYRO_REGISTRY_DB names a file. Setting a path rolls back an open transaction and
+// closes the database; handles opened before become invalid. Null returns to the
+// default. A missing folder is created with mode 0700, a missing file with 0600.
 void RegSetDatabasePath(LPCSTR path);
 // As RegSetDatabasePath; REG_DATABASE_READ_ONLY opens the file without write access
 // (and never creates it), so every write fails with ERROR_CANTWRITE.
