@@ -53,6 +53,15 @@ TEST(Text, ExtentsGrowWithTheStringAndTheFont) {
     EXPECT_GT(bold.cy, one.cy);
     SelectObject(c.Dc(), old);
     DeleteObject(big);
+    HFONT bold11 = CreateFont(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "");
+    old = SelectObject(c.Dc(), bold11);
+    ASSERT_TRUE(GetTextExtentPoint32(c.Dc(), "Rotate", 6, &bold));
+    EXPECT_GT(bold.cx, one.cx) << "bold runs wider at the same size";
+    TEXTMETRICA tm;
+    GetTextMetrics(c.Dc(), &tm);
+    EXPECT_EQ(tm.tmWeight, FW_BOLD);
+    SelectObject(c.Dc(), old);
+    DeleteObject(bold11);
     EXPECT_FALSE(GetTextExtentPoint32(c.Dc(), "x", -1, &one));
     EXPECT_FALSE(GetTextExtentPoint32(c.Dc(), nullptr, 3, &one));
 }
