@@ -11,9 +11,10 @@ namespace gyro::okucom {
 // The module's full path; empty when the handle names no module.
 std::string ModuleFilePath(HMODULE hModule);
 
-// The value of OKU_DEVELOPER_ENV when it is set; otherwise the first line of
-// "DLLPROD.TXT" in the module's folder (at most 1023 characters, a line end that
-// follows it included); "CLSID" when the file is missing or empty.
+// The value of OKU_DEVELOPER_ENV when it is set and not empty; otherwise the first
+// line of "DLLPROD.TXT" in the module's folder, without its line end (at most 1023
+// characters); "CLSID" when the file is missing, its path does not fit in 260 bytes
+// or its first line is empty. This is the rule component modules follow.
 std::string ProductKeyName(const std::string& modulePath);
 
 } // namespace gyro::okucom

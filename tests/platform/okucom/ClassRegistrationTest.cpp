@@ -39,7 +39,7 @@ TEST_F(ClassRegistrationTest, RegistrationWritesOneEntryAndUnregistrationRemoves
     ASSERT_EQ(OKURegisterClass(kServerClass, hModule), S_OK);
     EXPECT_EQ(DumpClassesRoot(),
               (Lines{"OKUComCreate", "OKUComCreate\\Classes", kEntry, kEntry + ": @ = " + path,
-                     kEntry + ": Product = Acme Viewer\n"}));
+                     kEntry + ": Product = Acme Viewer"}));
 
     EXPECT_EQ(OKUUnregisterClass(kServerClass, hModule), S_OK);
     EXPECT_EQ(DumpClassesRoot(), Lines{});
@@ -68,12 +68,10 @@ TEST_F(ClassRegistrationTest, ProductKeyFollowsTheModulesOwnRule) {
         std::optional<std::string> file; // "DLLPROD.TXT"
         std::string expected;
     } cases[] = {
-        {nullptr, std::nullopt, "CLSID"},
-        {nullptr, "", "CLSID"},
-        {nullptr, "Acme\r\nsecond line\n", "Acme\r\n"},
-        {nullptr, "Acme", "Acme"},
-        {"Dev\\Key", "Acme\n", "Dev\\Key"},
-        {nullptr, std::string(2000, 'x'), std::string(1023, 'x')},
+        {nullptr, std::nullopt, "CLSID"}, {nullptr, "", "CLSID"},
+        {nullptr, "\nAcme\n", "CLSID"},   {nullptr, "Acme\r\nsecond line\n", "Acme"},
+        {nullptr, "Acme", "Acme"},        {"Dev\\Key", "Acme\n", "Dev\\Key"},
+        {"", "Acme\n", "Acme"},           {nullptr, std::string(2000, 'x'), std::string(1023, 'x')},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -87,6 +85,11 @@ TEST_F(ClassRegistrationTest, ProductKeyFollowsTheModulesOwnRule) {
             unsetenv("OKU_DEVELOPER_ENV");
         EXPECT_EQ(RegisteredProduct(path), c.expected) << "case " << i;
     }
+    unsetenv("OKU_DEVELOPER_ENV");
+    std::string deep(240, 'd');
+    std::string path = PlaceModule(deep);
+    std::ofstream(m_dir.File(deep + "/DLLPROD.TXT")) << "Acme\n";
+    EXPECT_EQ(RegisteredProduct(path), "CLSID") << "a path beyond 260 bytes is not read";
 }
 
 } // namespace
