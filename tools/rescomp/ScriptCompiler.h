@@ -18,9 +18,15 @@
 #include "Compiler.h"
 #include "Lexer.h"
 
+#include <array>
 #include <filesystem>
+#include <set>
 
 namespace rescomp {
+
+class ByteWriter;
+struct DialogHeader;
+using Frame = std::array<std::int16_t, 4>; // x, y, cx, cy
 
 class ScriptCompiler {
 public:
@@ -33,10 +39,14 @@ private:
     void Statement();
     void StringTable();
     void Menu(std::uint32_t id);
-    void MenuItems(class ByteWriter& out, int iDepth);
+    void MenuItems(ByteWriter& out, int iDepth);
     void Toolbar(std::uint32_t id);
     void Dialog(std::uint32_t id, bool bExtended);
-    void DialogControls(class ByteWriter& out);
+    void DialogOption(DialogHeader* pHeader);
+    void DialogFont(DialogHeader* pHeader);
+    void DialogControls(ByteWriter& out);
+    void DialogControl(ByteWriter& out, std::set<std::int64_t>* pIds);
+    Frame ReadFrame(bool bFirstComma);
     void Data(std::uint32_t id);
     void Image(std::uint32_t id, const std::string& strType);
     void File(std::uint32_t id, const std::string& strType);
