@@ -4,6 +4,8 @@
 
 #include "Message.h"
 
+using ULONG_PTR = std::uintptr_t;
+
 using WNDPROC = LRESULT (*)(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 using TIMERPROC = void (*)(HWND hWnd, UINT uMsg, UINT_PTR idEvent, DWORD dwTime);
 
@@ -41,6 +43,7 @@ inline constexpr DWORD WS_EX_WINDOWEDGE = 0x00000100;
 inline constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
 inline constexpr DWORD WS_EX_CONTROLPARENT = 0x00010000;
 inline constexpr DWORD WS_EX_STATICEDGE = 0x00020000;
+inline constexpr DWORD WS_EX_NOACTIVATE = 0x08000000;
 
 // Class styles.
 inline constexpr UINT CS_VREDRAW = 0x0001;
@@ -197,6 +200,17 @@ inline constexpr UINT VK_RMENU = 0xA5;
 
 // WM_COMMAND notification codes of the toolbar and menus.
 inline constexpr WORD BN_CLICKED = 0;
+
+// Error codes of the window system (GetLastError).
+inline constexpr LONG ERROR_INVALID_MENU_HANDLE = 1401;
+inline constexpr LONG ERROR_INVALID_CURSOR_HANDLE = 1402;
+inline constexpr LONG ERROR_TLW_WITH_WSCHILD = 1406;
+inline constexpr LONG ERROR_CANNOT_FIND_WND_CLASS = 1407;
+inline constexpr LONG ERROR_CLASS_ALREADY_EXISTS = 1410;
+inline constexpr LONG ERROR_CLASS_DOES_NOT_EXIST = 1411;
+inline constexpr LONG ERROR_CLASS_HAS_WINDOWS = 1412;
+inline constexpr LONG ERROR_INVALID_INDEX = 1413;
+inline constexpr LONG ERROR_NO_SYSTEM_RESOURCES = 1450;
 
 // The records of window creation.
 struct WNDCLASSA {

@@ -1,0 +1,506 @@
+#include "MenuTracker.h"
+
+#include "Geometry.h"
+#include "Input.h"
+#include "Menu.h"
+#include "MenuBar.h"
+#include "MenuLook.h"
+#include "MessageLoop.h"
+#include "Paint.h"
+#include "Window.h"
+#include "WindowSystem.h"
+#include "platform/gfx/Gdi.h"
+
+#include <climits>
+
+namespace gyro::win {
+
+namespace {
+
+MenuTracker* g_pCurrent = nullptr;
+constexpr INT kPopupFrame = 3;
+constexpr char kPopupClass[] = "GyroMenuPopup";
+constexpr LRESULT kNoActivate = 3;
+
+void PaintPopup(HWND hWnd) {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hWnd, &ps);
+    const MenuTracker::Level* pLevel = g_pCurrent ? g_pCurrent->LevelOf(hWnd) : nullptr;
+    const MenuData* pMenu = pLevel ? FindMenu(pLevel->hMenu) : nullptr;
+    for (std::size_t i = 0; pMenu && i < pMenu->items.size() && i < pLevel->rects.size(); ++i)
+        DrawPopupItem(hdc, pMenu->items[i], pLevel->rects[i],
+                      static_cast<INT>(i) == pLevel->iSelected);
+    EndPaint(hWnd, &ps);
+}
+
+LRESULT PopupProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    switch (uMsg) {
+    case WM_PAINT:
+        PaintPopup(hWnd);
+        return 0;
+    case WM_ERASEBKGND: {
+        RECT rc;
+        GetClientRect(hWnd, &rc);
+        FillSolidRect(HDC(static_cast<std::uint32_t>(wParam)), &rc, GetSysColor(COLOR_MENU));
+        return 1;
+    }
+    case WM_MOUSEACTIVATE:
+        return kNoActivate;
+    default:
+        return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+    }
+}
+
+void EnsurePopupClass() {
+    static const bool bRegistered = [] {
+        WNDCLASSA wc;
+        wc.style = CS_SAVEBITS;
+        wc.lpfnWndProc = PopupProc;
+        wc.lpszClassName = kPopupClass;
+        return RegisterClassA(&wc) != 0;
+    }();
+    (void)bRegistered;
+}
+
+// Keeps a pop-up on the screen: where it would leave it, the alternative position is
+// taken (INT_MIN: pushed back to the edge).
+INT Place(INT iWanted, INT iSize, INT iAlternative, INT iScreen) {
+    if (iWanted + iSize > iScreen)
+        iWanted = iAlternative != INT_MIN ? iAlternative : iScreen - iSize;
+    return std::max(iWanted, 0);
+}
+
+bool IsMouseMessage(UINT uMsg) {
+    return uMsg >= WM_MOUSEMOVE && uMsg <= WM_MOUSEWHEEL;
+}
+
+bool IsKeyMessage(UINT uMsg) {
+    return uMsg >= WM_KEYDOWN && uMsg <= WM_SYSCHAR;
+}
+
+bool Contains(const RECT& rc, POINT pt) {
+    return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
+}
+
+} // namespace
+
+MenuTracker::MenuTracker(HWND hOwner, UINT uFlags) : m_hOwner(hOwner), m_uFlags(uFlags) {
+    m_pOuter = g_pCurrent;
+    g_pCurrent = this;
+}
+
+MenuTracker::~MenuTracker() {
+    CloseLevelsFrom(0);
+    g_pCurrent = m_pOuter;
+}
+
+MenuTracker* MenuTracker::Current() {
+    return g_pCurrent;
+}
+
+const MenuTracker::Level* MenuTracker::LevelOf(HWND hWnd) const {
+    for (const Level& level : m_levels)
+        if (level.hWnd == hWnd)
+            return &level;
+    return nullptr;
+}
+
+INT MenuTracker::BarItemFor(HWND hFrame, bool* pOpen) const {
+    *pOpen = m_bBarOpen;
+    return m_hBar && hFrame == m_hOwner ? m_iBarItem : -1;
+}
+
+UINT MenuTracker::TrackPopup(HMENU hMenu, POINT ptScreen) {
+    Notify(WM_ENTERMENULOOP, TRUE, 0);
+    OpenPopup(hMenu, ptScreen, nullptr, 0);
+    return m_levels.empty() ? 0 : Run(m_levels.front().hWnd);
+}
+
+UINT MenuTracker::TrackBar(HMENU hBar, INT iItem, bool bOpen) {
+    m_hBar = hBar;
+    Notify(WM_ENTERMENULOOP, FALSE, 0);
+    Notify(WM_INITMENU, hBar.value, 0);
+    SetBarItem(iItem, false);
+    if (bOpen)
+        OpenBarItem(iItem);
+    return Run(m_hOwner);
+}
+
+UINT MenuTracker::Run(HWND hCaptureHolder) {
+    SetCapture(hCaptureHolder);
+    SetCursor(HCURSOR());
+    MSG msg;
+    while (!m_bDone && IsWindow(m_hOwner) && GetCapture() == hCaptureHolder) {
+        if (!GetMessageA(&msg, HWND(), 0, 0)) {
+            if (!Sys().bBackendStarved)
+                PostQuitMessage(static_cast<INT>(msg.wParam));
+            break;
+        }
+        if (!HandleMessage(msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    CloseLevelsFrom(0);
+    SetBarItem(-1, false);
+    if (GetCapture() == hCaptureHolder)
+        ReleaseCapture();
+    Notify(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    Notify(WM_EXITMENULOOP, m_hBar ? FALSE : TRUE, 0);
+    return m_uChosen;
+}
+
+bool MenuTracker::HandleMessage(const MSG& msg) {
+    if (IsMouseMessage(msg.message)) {
+        OnMouse(msg);
+        return true;
+    }
+    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
+        OnKey(static_cast<UINT>(msg.wParam));
+    return IsKeyMessage(msg.message);
+}
+
+void MenuTracker::OnMouse(const MSG& msg) {
+    switch (msg.message) {
+    case WM_MOUSEMOVE:
+        return OnMove(msg.pt);
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+        return OnPress(msg.pt);
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+        return OnRelease(msg.pt, msg.message);
+    default:
+        return;
+    }
+}
+
+void MenuTracker::OnMove(POINT pt) {
+    std::size_t level = 0;
+    INT iItem = -1;
+    if (HitPopup(pt, level, iItem)) {
+        if (iItem >= 0) {
+            Select(level, iItem);
+            OpenSubmenu(level);
+        }
+        return;
+    }
+    INT iBar = HitBar(pt);
+    if (iBar >= 0 && iBar != m_iBarItem && (m_bBarOpen || m_levels.empty()))
+        return m_bBarOpen ? OpenBarItem(iBar) : SetBarItem(iBar, false);
+    if (!m_levels.empty())
+        Select(m_levels.size() - 1, -1);
+}
+
+void MenuTracker::OnPress(POINT pt) {
+    std::size_t level = 0;
+    INT iItem = -1;
+    if (HitPopup(pt, level, iItem)) {
+        if (iItem >= 0)
+            Select(level, iItem);
+        return;
+    }
+    INT iBar = HitBar(pt);
+    if (iBar < 0 || (m_bBarOpen && iBar == m_iBarItem))
+        return Finish(0);
+    const MenuItem& item = BarMenu()->items[static_cast<std::size_t>(iBar)];
+    if (!item.IsPopup())
+        return item.IsEnabled() ? Finish(item.uId) : SetBarItem(iBar, false);
+    OpenBarItem(iBar);
+}
+
+void MenuTracker::OnRelease(POINT pt, UINT uMsg) {
+    if (uMsg == WM_RBUTTONUP && !m_hBar && !(m_uFlags & TPM_RIGHTBUTTON))
+        return;
+    std::size_t level = 0;
+    INT iItem = -1;
+    if (HitPopup(pt, level, iItem) && iItem >= 0)
+        Activate(level, iItem);
+}
+
+void MenuTracker::OnKey(UINT uVk) {
+    switch (uVk) {
+    case VK_UP:
+        return OnVertical(-1);
+    case VK_DOWN:
+        return OnVertical(1);
+    case VK_LEFT:
+        return OnHorizontal(-1);
+    case VK_RIGHT:
+        return OnHorizontal(1);
+    case VK_RETURN:
+        return OnEnter();
+    case VK_ESCAPE:
+        return OnEscape();
+    case VK_MENU:
+    case VK_F10:
+        return Finish(0);
+    default:
+        if ((uVk >= 'A' && uVk <= 'Z') || (uVk >= '0' && uVk <= '9'))
+            OnMnemonic(static_cast<char>(uVk));
+    }
+}
+
+void MenuTracker::OnVertical(INT iStep) {
+    if (m_levels.empty()) {
+        if (m_hBar && m_iBarItem >= 0)
+            OnEnter();
+        return;
+    }
+    Level& level = m_levels.back();
+    const MenuData* pMenu = FindMenu(level.hMenu);
+    INT iCount = pMenu ? static_cast<INT>(pMenu->items.size()) : 0;
+    INT iItem = level.iSelected;
+    for (INT i = 0; i < iCount; ++i) {
+        iItem = iItem < 0 ? (iStep > 0 ? 0 : iCount - 1) : (iItem + iStep + iCount) % iCount;
+        if (!pMenu->items[static_cast<std::size_t>(iItem)].IsSeparator())
+            return Select(m_levels.size() - 1, iItem);
+    }
+}
+
+void MenuTracker::OnHorizontal(INT iStep) {
+    if (!m_levels.empty()) {
+        Level& level = m_levels.back();
+        const MenuData* pMenu = FindMenu(level.hMenu);
+        bool bSub = iStep > 0 && pMenu && level.iSelected >= 0 &&
+                    pMenu->items[static_cast<std::size_t>(level.iSelected)].IsPopup();
+        if (bSub) {
+            OpenSubmenu(m_levels.size() - 1);
+            return OnVertical(1);
+        }
+        if (iStep < 0 && m_levels.size() > 1)
+            return CloseLevelsFrom(m_levels.size() - 1);
+    }
+    const MenuData* pBar = BarMenu();
+    if (!pBar || pBar->items.empty())
+        return;
+    INT iCount = static_cast<INT>(pBar->items.size());
+    INT iNext = (std::max(m_iBarItem, 0) + iStep + iCount) % iCount;
+    if (m_levels.empty())
+        return SetBarItem(iNext, false);
+    OpenBarItem(iNext);
+    OnVertical(1);
+}
+
+void MenuTracker::OnEnter() {
+    if (m_levels.empty()) {
+        const MenuData* pBar = BarMenu();
+        if (!pBar || m_iBarItem < 0 || m_iBarItem >= static_cast<INT>(pBar->items.size()))
+            return;
+        const MenuItem& item = pBar->items[static_cast<std::size_t>(m_iBarItem)];
+        if (!item.IsPopup())
+            return item.IsEnabled() ? Finish(item.uId) : void();
+        OpenBarItem(m_iBarItem);
+        return OnVertical(1);
+    }
+    std::size_t last = m_levels.size() - 1;
+    if (m_levels.back().iSelected < 0)
+        return;
+    std::size_t depth = m_levels.size();
+    Activate(last, m_levels.back().iSelected);
+    if (m_levels.size() > depth)
+        OnVertical(1);
+}
+
+void MenuTracker::OnEscape() {
+    if (m_levels.size() > 1)
+        return CloseLevelsFrom(m_levels.size() - 1);
+    if (m_levels.size() == 1 && m_hBar) {
+        CloseLevelsFrom(0);
+        return SetBarItem(m_iBarItem, false);
+    }
+    Finish(0);
+}
+
+void MenuTracker::OnMnemonic(char ch) {
+    if (m_levels.empty()) {
+        const MenuData* pBar = BarMenu();
+        INT iItem = pBar ? FindMnemonic(*pBar, ch) : -1;
+        if (iItem >= 0) {
+            SetBarItem(iItem, false);
+            OnEnter();
+        }
+        return;
+    }
+    const MenuData* pMenu = FindMenu(m_levels.back().hMenu);
+    INT iItem = pMenu ? FindMnemonic(*pMenu, ch) : -1;
+    if (iItem < 0)
+        return;
+    Select(m_levels.size() - 1, iItem);
+    OnEnter();
+}
+
+bool MenuTracker::HitPopup(POINT pt, std::size_t& level, INT& iItem) const {
+    for (std::size_t i = m_levels.size(); i-- > 0;) {
+        RECT rcWindow;
+        if (!GetWindowRect(m_levels[i].hWnd, &rcWindow) || !Contains(rcWindow, pt))
+            continue;
+        POINT ptClient = pt;
+        ScreenToClient(m_levels[i].hWnd, &ptClient);
+        level = i;
+        iItem = -1;
+        for (std::size_t j = 0; j < m_levels[i].rects.size(); ++j)
+            if (Contains(m_levels[i].rects[j], ptClient))
+                iItem = static_cast<INT>(j);
+        return true;
+    }
+    return false;
+}
+
+INT MenuTracker::HitBar(POINT pt) const {
+    const MenuData* pBar = BarMenu();
+    for (std::size_t i = 0; pBar && i < pBar->items.size(); ++i)
+        if (Contains(BarItemScreenRect(static_cast<INT>(i)), pt))
+            return static_cast<INT>(i);
+    return -1;
+}
+
+void MenuTracker::Select(std::size_t level, INT iItem) {
+    Level& current = m_levels[level];
+    if (current.iSelected == iItem)
+        return;
+    CloseLevelsFrom(level + 1);
+    auto invalidate = [&](INT i) {
+        if (i >= 0 && i < static_cast<INT>(current.rects.size()))
+            InvalidateRect(current.hWnd, &current.rects[static_cast<std::size_t>(i)], FALSE);
+    };
+    invalidate(current.iSelected);
+    current.iSelected = iItem;
+    invalidate(iItem);
+    const MenuData* pMenu = FindMenu(current.hMenu);
+    if (!pMenu || iItem < 0)
+        return;
+    const MenuItem& item = pMenu->items[static_cast<std::size_t>(iItem)];
+    INT iId = item.IsPopup() ? iItem : static_cast<INT>(item.uId);
+    Notify(WM_MENUSELECT, MAKEWPARAM(iId, static_cast<INT>(item.uFlags | MF_HILITE)),
+           static_cast<LPARAM>(current.hMenu.value));
+}
+
+void MenuTracker::OpenSubmenu(std::size_t level) {
+    const Level& parent = m_levels[level];
+    const MenuData* pMenu = FindMenu(parent.hMenu);
+    if (!pMenu || parent.iSelected < 0)
+        return;
+    const MenuItem& item = pMenu->items[static_cast<std::size_t>(parent.iSelected)];
+    if (!item.IsPopup() || !item.IsEnabled())
+        return;
+    if (m_levels.size() > level + 1 && m_levels[level + 1].hMenu == item.hSubMenu)
+        return;
+    CloseLevelsFrom(level + 1);
+    RECT rcWindow;
+    GetWindowRect(parent.hWnd, &rcWindow);
+    POINT ptItem{0, parent.rects[static_cast<std::size_t>(parent.iSelected)].top};
+    ClientToScreen(parent.hWnd, &ptItem);
+    RECT rcAvoid{rcWindow.left, ptItem.y, rcWindow.right, ptItem.y};
+    OpenPopup(item.hSubMenu, POINT{rcWindow.right - kPopupFrame, ptItem.y - kPopupFrame}, &rcAvoid,
+              parent.iSelected);
+}
+
+void MenuTracker::OpenPopup(HMENU hMenu, POINT ptScreen, const RECT* pAvoid, INT iIndex) {
+    Notify(WM_INITMENUPOPUP, hMenu.value, MAKELPARAM(iIndex, 0));
+    const MenuData* pMenu = FindMenu(hMenu);
+    if (!pMenu || !IsWindow(m_hOwner))
+        return;
+    EnsurePopupClass();
+    Level level{hMenu};
+    SIZE size;
+    level.rects = LayoutPopup(*pMenu, &size);
+    INT w = size.cx + 2 * kPopupFrame;
+    INT h = size.cy + 2 * kPopupFrame;
+    if (!pAvoid) {
+        ptScreen.x -= (m_uFlags & TPM_RIGHTALIGN) ? w : (m_uFlags & TPM_CENTERALIGN) ? w / 2 : 0;
+        ptScreen.y -= (m_uFlags & TPM_BOTTOMALIGN) ? h : (m_uFlags & TPM_VCENTERALIGN) ? h / 2 : 0;
+    }
+    bool bFromBar = pAvoid && m_levels.empty();
+    INT x = Place(ptScreen.x, w, pAvoid && !bFromBar ? pAvoid->left - w + kPopupFrame : INT_MIN,
+                  GetSystemMetrics(SM_CXSCREEN));
+    INT y =
+        Place(ptScreen.y, h, bFromBar ? pAvoid->top - h : INT_MIN, GetSystemMetrics(SM_CYSCREEN));
+    level.hWnd = CreateWindowExA(WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, kPopupClass,
+                                 "", WS_POPUP | WS_DLGFRAME, x, y, w, h, m_hOwner, HMENU(),
+                                 HINSTANCE(), nullptr);
+    if (!level.hWnd)
+        return;
+    m_levels.push_back(std::move(level));
+    ShowWindow(m_levels.back().hWnd, SW_SHOWNA);
+}
+
+void MenuTracker::CloseLevelsFrom(std::size_t level) {
+    while (m_levels.size() > level) {
+        HWND hWnd = m_levels.back().hWnd;
+        m_levels.pop_back();
+        DestroyWindow(hWnd);
+    }
+}
+
+void MenuTracker::OpenBarItem(INT iItem) {
+    const MenuData* pBar = BarMenu();
+    CloseLevelsFrom(0);
+    if (!pBar || iItem < 0 || iItem >= static_cast<INT>(pBar->items.size()))
+        return;
+    const MenuItem& item = pBar->items[static_cast<std::size_t>(iItem)];
+    bool bOpens = item.IsPopup() && item.IsEnabled();
+    SetBarItem(iItem, bOpens);
+    if (!bOpens)
+        return;
+    RECT rcItem = BarItemScreenRect(iItem);
+    OpenPopup(item.hSubMenu, POINT{rcItem.left, rcItem.bottom}, &rcItem, iItem);
+}
+
+void MenuTracker::SetBarItem(INT iItem, bool bOpen) {
+    if (!m_hBar || (iItem == m_iBarItem && bOpen == m_bBarOpen))
+        return;
+    m_iBarItem = iItem;
+    m_bBarOpen = bOpen;
+    DrawMenuBar(m_hOwner);
+    const MenuData* pBar = BarMenu();
+    if (pBar && iItem >= 0 && iItem < static_cast<INT>(pBar->items.size())) {
+        const MenuItem& item = pBar->items[static_cast<std::size_t>(iItem)];
+        Notify(WM_MENUSELECT, MAKEWPARAM(iItem, static_cast<INT>(item.uFlags | MF_HILITE)),
+               static_cast<LPARAM>(m_hBar.value));
+    }
+}
+
+void MenuTracker::Activate(std::size_t level, INT iItem) {
+    const MenuData* pMenu = FindMenu(m_levels[level].hMenu);
+    if (!pMenu || iItem < 0 || iItem >= static_cast<INT>(pMenu->items.size()))
+        return;
+    const MenuItem& item = pMenu->items[static_cast<std::size_t>(iItem)];
+    if (item.IsSeparator() || !item.IsEnabled())
+        return;
+    Select(level, iItem);
+    if (item.IsPopup())
+        return OpenSubmenu(level);
+    Finish(item.uId);
+}
+
+void MenuTracker::Finish(UINT uCommand) {
+    m_uChosen = uCommand;
+    m_bDone = true;
+}
+
+void MenuTracker::Notify(UINT uMsg, WPARAM wParam, LPARAM lParam) const {
+    if (!(m_uFlags & TPM_NONOTIFY))
+        SendMessageA(m_hOwner, uMsg, wParam, lParam);
+}
+
+MenuData* MenuTracker::BarMenu() const {
+    return m_hBar ? FindMenu(m_hBar) : nullptr;
+}
+
+RECT MenuTracker::BarItemScreenRect(INT iItem) const {
+    Window* pFrame = Sys().Find(m_hOwner);
+    const MenuData* pBar = BarMenu();
+    if (!pFrame || !pBar)
+        return RECT{};
+    std::vector<RECT> rects = LayoutBar(*pBar, MenuBarRect(*pFrame));
+    if (iItem < 0 || iItem >= static_cast<INT>(rects.size()))
+        return RECT{};
+    return OffsetCopy(rects[static_cast<std::size_t>(iItem)], WindowScreenOrigin(*pFrame));
+}
+
+} // namespace gyro::win

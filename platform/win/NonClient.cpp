@@ -1,0 +1,65 @@
+#include "Geometry.h"
+#include "Invalidate.h"
+#include "MenuBar.h"
+#include "Paint.h"
+#include "platform/gfx/Gdi.h"
+
+using namespace gyro::win;
+
+namespace {
+
+void Bevel(HDC hdc, RECT& rc, INT iTopLeft, INT iBottomRight) {
+    Draw3dRect(hdc, &rc, GetSysColor(iTopLeft), GetSysColor(iBottomRight));
+    InflateRect(&rc, -1, -1);
+}
+
+void DrawFrame(const Window& window, HDC hdc, RECT& rc) {
+    bool bDialogFrame = (window.dwStyle & WS_DLGFRAME) || (window.dwExStyle & WS_EX_DLGMODALFRAME);
+    if (bDialogFrame) {
+        Bevel(hdc, rc, COLOR_3DLIGHT, COLOR_3DDKSHADOW);
+        Bevel(hdc, rc, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW);
+        Bevel(hdc, rc, COLOR_BTNFACE, COLOR_BTNFACE);
+    } else if (window.dwStyle & WS_BORDER) {
+        Bevel(hdc, rc, COLOR_WINDOWFRAME, COLOR_WINDOWFRAME);
+    }
+}
+
+void DrawEdges(const Window& window, HDC hdc, RECT& rc) {
+    if (window.dwExStyle & WS_EX_CLIENTEDGE) {
+        Bevel(hdc, rc, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
+        Bevel(hdc, rc, COLOR_3DDKSHADOW, COLOR_3DLIGHT);
+    }
+    if (window.dwExStyle & WS_EX_STATICEDGE)
+        Bevel(hdc, rc, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
+}
+
+bool HasNonClient(const Window& window) {
+    RECT rcInsets = NonClientInsets(window);
+    return rcInsets.left || rcInsets.top || rcInsets.right || rcInsets.bottom;
+}
+
+} // namespace
+
+namespace gyro::win {
+
+void DrawNonClient(Window& window) {
+    window.bNonClientDirty = false;
+    if (!HasNonClient(window))
+        return;
+    HWND hWnd = window.hWnd;
+    HDC hdc = GetWindowDC(hWnd);
+    RECT rcClient = ClientArea(window);
+    ExcludeClipRect(hdc, rcClient.left, rcClient.top, rcClient.right, rcClient.bottom);
+    SIZE size = WindowSize(window);
+    RECT rc{0, 0, size.cx, size.cy};
+    if (window.IsChild() || (window.dwStyle & WS_CAPTION) != WS_CAPTION)
+        DrawFrame(window, hdc, rc);
+    if (!window.IsChild() && window.hMenuBar) {
+        PaintMenuBar(window, hdc);
+        rc.top += MenuBarHeight(window);
+    }
+    DrawEdges(window, hdc, rc);
+    ReleaseDC(hWnd, hdc);
+}
+
+} // namespace gyro::win

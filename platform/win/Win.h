@@ -1,0 +1,9 @@
+// The window system, in one include.
+#pragma once
+
+#include "Backend.h"
+#include "Input.h"
+#include "Menu.h"
+#include "MessageLoop.h"
+#include "Paint.h"
+#include "Window.h"

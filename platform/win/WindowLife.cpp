@@ -1,0 +1,208 @@
+#include "Geometry.h"
+#include "Input.h"
+#include "Interaction.h"
+#include "Invalidate.h"
+#include "Menu.h"
+#include "MenuBar.h"
+#include "Timers.h"
+#include "Window.h"
+#include "WindowSystem.h"
+#include "WindowTree.h"
+#include "platform/module/Module.h"
+
+using namespace gyro::win;
+
+namespace gyro::win {
+std::shared_ptr<WindowClass> FindWindowClass(LPCSTR pszName);
+}
+
+namespace {
+
+constexpr INT kDefaultWidth = 640;
+constexpr INT kDefaultHeight = 480;
+
+LRESULT SendIfAlive(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    Window* pWindow = Sys().Find(hWnd);
+    return pWindow ? Send(*pWindow, uMsg, wParam, lParam) : 0;
+}
+
+RECT InitialRect(INT x, INT y, INT cx, INT cy, bool bChild) {
+    if (x == CW_USEDEFAULT)
+        x = y = 0;
+    if (cx == CW_USEDEFAULT) {
+        cx = bChild ? 0 : kDefaultWidth;
+        cy = bChild ? 0 : kDefaultHeight;
+    }
+    return RECT{x, y, x + std::max(cx, 0), y + std::max(cy, 0)};
+}
+
+std::unique_ptr<Window> NewWindow(std::shared_ptr<WindowClass> pClass, DWORD dwExStyle,
+                                  DWORD dwStyle, const RECT& rc, HINSTANCE hInstance) {
+    auto pWindow = std::make_unique<Window>();
+    pWindow->hWnd = Sys().NewHandle();
+    pWindow->pfnProc = pClass->pfnProc;
+    pWindow->extraBytes.assign(static_cast<std::size_t>(pClass->cbWndExtra), 0);
+    pWindow->pClass = std::move(pClass);
+    pWindow->dwStyle = dwStyle & ~WS_VISIBLE;
+    pWindow->dwExStyle = dwExStyle;
+    pWindow->rcWindow = rc;
+    pWindow->hInstance = hInstance;
+    return pWindow;
+}
+
+void AttachTopLevel(Window& window) {
+    SIZE size = WindowSize(window);
+    window.surface = gfx::Surface(std::max<INT>(size.cx, 1), std::max<INT>(size.cy, 1));
+    LinkOnTop(window);
+    if (IBackend* pBackend = Sys().Backend()) {
+        pBackend->CreateTopLevel(window.hWnd, window.rcWindow, window.dwStyle, window.hOwner);
+        pBackend->SetTitle(window.hWnd, window.strText.c_str());
+    }
+    TellBackendStacking();
+}
+
+void SendSizeAndMove(Window& window) {
+    HWND hWnd = window.hWnd;
+    SIZE size = ClientSize(window);
+    RECT rc = window.rcWindow;
+    RECT rcClient = ClientArea(window);
+    SendIfAlive(hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(size.cx, size.cy));
+    SendIfAlive(hWnd, WM_MOVE, 0, MAKELPARAM(rc.left + rcClient.left, rc.top + rcClient.top));
+}
+
+void Detach(Window& window) {
+    if (!window.IsChild()) {
+        if (IBackend* pBackend = Sys().Backend())
+            pBackend->DestroyTopLevel(window.hWnd);
+    }
+    Unlink(window);
+    if (!window.IsChild())
+        TellBackendStacking();
+    --window.pClass->iWindowCount;
+}
+
+// WM_DESTROY first, then the children, then WM_NCDESTROY, then the handle goes.
+void DestroyTree(HWND hWnd) {
+    Window* pWindow = Sys().Find(hWnd);
+    if (!pWindow)
+        return;
+    pWindow->life = WindowLife::Destroying;
+    SendIfAlive(hWnd, WM_DESTROY, 0, 0);
+    pWindow = Sys().Find(hWnd);
+    std::vector<HWND> children = pWindow ? pWindow->children : std::vector<HWND>{};
+    for (HWND hChild : children) {
+        Window* pChild = Sys().Find(hChild);
+        if (pChild && pChild->life == WindowLife::Alive)
+            DestroyTree(hChild);
+    }
+    KillWindowTimers(hWnd);
+    SendIfAlive(hWnd, WM_NCDESTROY, 0, 0);
+    if ((pWindow = Sys().Find(hWnd))) {
+        DestroyMenuBarOf(*pWindow);
+        Detach(*pWindow);
+        Sys().Retire(*pWindow);
+    }
+}
+
+void HideForDestruction(Window& window) {
+    if (!window.IsVisibleFlag())
+        return;
+    gfx::Region covered = VisibleSurfaceRegion(window, true);
+    window.dwStyle &= ~WS_VISIBLE;
+    if (window.IsChild())
+        InvalidateUncovered(window, covered);
+    else if (IBackend* pBackend = Sys().Backend())
+        pBackend->ShowTopLevel(window.hWnd, false);
+}
+
+void DestroyOwned(Window& window) {
+    if (window.IsChild())
+        return;
+    for (HWND hOwned : OwnedWindows(window))
+        DestroyWindow(hOwned);
+}
+
+} // namespace
+
+HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, INT X,
+                     INT Y, INT nWidth, INT nHeight, HWND hWndParent, HMENU hMenu,
+                     HINSTANCE hInstance, LPVOID lpParam) {
+    std::shared_ptr<WindowClass> pClass = FindWindowClass(lpClassName);
+    if (!pClass) {
+        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        return HWND();
+    }
+    bool bChild = (dwStyle & WS_CHILD) && !(dwStyle & WS_POPUP);
+    Window* pParent = hWndParent ? Sys().Lookup(hWndParent) : nullptr;
+    if ((hWndParent && !pParent) || (bChild && !pParent)) {
+        SetLastError(hWndParent ? ERROR_INVALID_WINDOW_HANDLE : ERROR_TLW_WITH_WSCHILD);
+        return HWND();
+    }
+    if (!bChild && hMenu && !IsMenu(hMenu)) {
+        SetLastError(ERROR_INVALID_MENU_HANDLE);
+        return HWND();
+    }
+    auto pNew = NewWindow(pClass, dwExStyle, dwStyle, InitialRect(X, Y, nWidth, nHeight, bChild),
+                          hInstance);
+    if (bChild) {
+        pNew->hParent = pParent->hWnd;
+        pNew->idOrMenu = static_cast<LONG_PTR>(hMenu.value);
+    } else {
+        pNew->hOwner = pParent ? TopLevelOf(*pParent).hWnd : HWND();
+        pNew->hMenuBar = hMenu;
+    }
+    Window& window = Sys().Add(std::move(pNew));
+    ++pClass->iWindowCount;
+    HWND hWnd = window.hWnd;
+    if (bChild)
+        LinkOnTop(window);
+    else
+        AttachTopLevel(window);
+    if (window.hMenuBar)
+        AttachMenuBar(window);
+    CREATESTRUCTA cs{lpParam,
+                     hInstance,
+                     hMenu,
+                     hWndParent,
+                     nHeight,
+                     nWidth,
+                     Y,
+                     X,
+                     static_cast<LONG>(dwStyle),
+                     lpWindowName,
+                     lpClassName,
+                     dwExStyle};
+    LPARAM lpCs = reinterpret_cast<LPARAM>(&cs);
+    if (!SendIfAlive(hWnd, WM_NCCREATE, 0, lpCs) || SendIfAlive(hWnd, WM_CREATE, 0, lpCs) == -1) {
+        DestroyWindow(hWnd);
+        return HWND();
+    }
+    Window* pWindow = Sys().Find(hWnd);
+    if (!pWindow || pWindow->life != WindowLife::Alive)
+        return HWND();
+    SendSizeAndMove(*pWindow);
+    if (dwStyle & WS_VISIBLE)
+        ShowWindow(hWnd, SW_SHOW);
+    return IsWindow(hWnd) ? hWnd : HWND();
+}
+
+BOOL DestroyWindow(HWND hWnd) {
+    Window* pWindow = Sys().Lookup(hWnd);
+    if (!pWindow)
+        return FALSE;
+    if (pWindow->life != WindowLife::Alive)
+        return TRUE;
+    DestroyOwned(*pWindow);
+    if (!(pWindow = Sys().Find(hWnd)) || pWindow->life != WindowLife::Alive)
+        return TRUE;
+    pWindow->life = WindowLife::Destroying;
+    HideForDestruction(*pWindow);
+    LeaveInteraction(*pWindow, !pWindow->IsChild());
+    DestroyTree(hWnd);
+    return TRUE;
+}
+
+BOOL IsWindow(HWND hWnd) {
+    Window* pWindow = Sys().Find(hWnd);
+    return pWindow != nullptr;
+}
