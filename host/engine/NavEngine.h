@@ -44,6 +44,11 @@ public:
     virtual void SetLookAtPoint(Vec3d point) = 0;
     virtual void SetUpDirection(Vec3d up) = 0;
 
+    // The host's wheel zoom: toward (step > 0) or away from the surface point under the
+    // pixel (the point at the target's depth when nothing is there), which keeps its
+    // place on the screen.
+    virtual void ZoomAtPixel(double px, double py, double step) = 0;
+
     virtual OverlayState Overlay() const = 0;
 
     // Called by the frame loop about 60 times per second with the view's clock:

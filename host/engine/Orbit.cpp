@@ -1,0 +1,50 @@
+#include "Orbit.h"
+
+#include <algorithm>
+#include <numbers>
+
+namespace gyro::host {
+
+Camera Orbit(const Camera& camera, Vec3d center, Quatd rotation) {
+    Camera c = camera;
+    c.eye = center + rotation.Rotate(camera.eye - center);
+    c.target = center + rotation.Rotate(camera.target - center);
+    c.up = rotation.Rotate(camera.Frame().up);
+    return c;
+}
+
+Quatd TrackballRotation(const Camera& camera, double dx, double dy, double dz) {
+    CameraFrame f = camera.Frame();
+    // The scene's rotation; the camera turns the other way.
+    Vec3d spin = (f.up * dx - f.right * dy + f.back * dz) * kRadiansPerViewUnit;
+    double angle = Length(spin);
+    if (angle == 0)
+        return {};
+    return Quatd::FromAxisAngle(spin, -angle);
+}
+
+Quatd TurntableRotation(const Camera& camera, Vec3d axis, double dx, double dy) {
+    Vec3d forward = camera.ViewDir();
+    double limit = kMaxElevationDegrees * std::numbers::pi / 180;
+    double elevation = std::asin(std::clamp(Dot(forward, axis), -1.0, 1.0));
+    double tilted = std::clamp(elevation + dy * kRadiansPerViewUnit, -limit, limit);
+    Vec3d right = Normalize(Cross(forward, axis));
+    if (right == Vec3d{})
+        right = camera.Frame().right;
+    Quatd pitch = Quatd::FromAxisAngle(right, tilted - elevation);
+    Quatd yaw = Quatd::FromAxisAngle(axis, -dx * kRadiansPerViewUnit);
+    return yaw * pitch;
+}
+
+Camera KeepUpright(const Camera& camera, Vec3d axis) {
+    Vec3d unit = Normalize(axis);
+    // Within half a degree of the axis the up direction would be meaningless.
+    constexpr double kParallelSine = 0.0087;
+    if (unit == Vec3d{} || Length(Cross(camera.ViewDir(), unit)) < kParallelSine)
+        return camera;
+    Camera c = camera;
+    c.up = unit;
+    return c;
+}
+
+} // namespace gyro::host

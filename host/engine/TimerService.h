@@ -1,0 +1,35 @@
+// The registered timer sinks and their ticks at about 60 per second.
+#pragma once
+
+#include "include/gyrospect/NavigationMode.h"
+#include "platform/com/ComPtr.h"
+
+#include <optional>
+#include <vector>
+
+namespace gyro::host {
+
+class TimerService {
+public:
+    static constexpr double kTicksPerSecond = 60;
+
+    // One reference is held while registered. E_INVALIDARG for null; S_FALSE when the
+    // sink is registered already (add) or not registered (remove).
+    HRESULT Add(INavTimerSink* pSink);
+    HRESULT Remove(INavTimerSink* pSink);
+    bool IsEmpty() const { return m_sinks.empty(); }
+
+    // Calls every sink once if a tick is due at that time. A sink may add or remove
+    // sinks, itself included, from within its call; a sink removed during the tick is
+    // not called after its removal.
+    void Dispatch(double dNowSeconds);
+
+private:
+    bool IsRegistered(INavTimerSink* pSink) const;
+    bool IsDue(double dNowSeconds);
+
+    std::vector<ComPtr<INavTimerSink>> m_sinks;
+    std::optional<double> m_dNextTick;
+};
+
+} // namespace gyro::host
