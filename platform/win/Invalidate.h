@@ -22,7 +22,8 @@ void InvalidateUncovered(Window& window, const gfx::Region& oldSurfaceRegion);
 void MarkSurfaceDirty(Window& topLevel, const RECT& rcSurface);
 // Draws the border, edges and menu bar of a window whose non-client area is stale.
 void DrawNonClient(Window& window);
-// Device contexts handed out on a top-level window's surface go with the surface.
-void ReleaseSurfaceDCs(Window& topLevel);
+// Device contexts handed out for a window (and, for a top-level window, on its surface)
+// go with it.
+void ReleaseWindowDCs(Window& window);
 
 } // namespace gyro::win

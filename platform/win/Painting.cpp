@@ -14,6 +14,7 @@ using namespace gyro::win;
 namespace {
 
 struct HandedOutDC {
+    HWND hWnd;
     HWND hTopLevel;
     RECT rcBounds; // surface coordinates
 };
@@ -62,7 +63,7 @@ HDC HandOut(Window& window, bool bWholeWindow, const gfx::Region* pClientLimit) 
     }
     HDC hdc = gyro::gfx::CreateSurfaceDC(&top.surface, ptOrigin, clip);
     if (hdc)
-        HandedOut()[hdc.value] = HandedOutDC{top.hWnd, clip.Bounds()};
+        HandedOut()[hdc.value] = HandedOutDC{window.hWnd, top.hWnd, clip.Bounds()};
     return hdc;
 }
 
@@ -174,10 +175,10 @@ void MarkSurfaceDirty(Window& topLevel, const RECT& rcSurface) {
     UnionRect(&topLevel.rcSurfaceDirty, &topLevel.rcSurfaceDirty, &rcSurface);
 }
 
-void ReleaseSurfaceDCs(Window& topLevel) {
+void ReleaseWindowDCs(Window& window) {
     std::vector<std::uint32_t> handles;
     for (const auto& [value, dc] : HandedOut())
-        if (dc.hTopLevel == topLevel.hWnd)
+        if (dc.hWnd == window.hWnd || dc.hTopLevel == window.hWnd)
             handles.push_back(value);
     for (std::uint32_t value : handles) {
         HandedOut().erase(value);

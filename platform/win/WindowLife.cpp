@@ -71,6 +71,7 @@ void SendSizeAndMove(Window& window) {
 }
 
 void Detach(Window& window) {
+    ReleaseWindowDCs(window);
     if (!window.IsChild()) {
         if (IBackend* pBackend = Sys().Backend())
             pBackend->DestroyTopLevel(window.hWnd);

@@ -1,6 +1,8 @@
 #include "WindowSystem.h"
 
+#include "MessageLoop.h"
 #include "Window.h"
+#include "platform/gfx/SysColor.h"
 
 #include "platform/module/Module.h"
 
@@ -9,8 +11,21 @@
 
 namespace gyro::win {
 
+namespace {
+
+// The system colours belong to the graphics layer; their change reaches every
+// top-level window.
+void BroadcastSysColorChange() {
+    for (HWND hTop : std::vector<HWND>(Sys().topLevels))
+        SendMessageA(hTop, WM_SYSCOLORCHANGE, 0, 0);
+}
+
+} // namespace
+
 WindowSystem& WindowSystem::Get() {
     static WindowSystem instance;
+    static const INT iListener = gfx::AddSysColorListener(&BroadcastSysColorChange);
+    (void)iListener;
     return instance;
 }
 
