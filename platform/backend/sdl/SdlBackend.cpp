@@ -1,6 +1,7 @@
 #include "SdlBackend.h"
 
 #include "SdlCursor.h"
+#include "platform/win/MessageLoop.h"
 
 #include <SDL2/SDL.h>
 
@@ -52,10 +53,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string& strError) {
     }
     std::unique_ptr<SdlBackend> pBackend(new SdlBackend());
     pBackend->m_pArrow.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
+    ResetWindowSystem();
+    pBackend->m_pPrevious = SetWindowBackend(pBackend.get());
     return pBackend;
 }
 
 SdlBackend::~SdlBackend() {
+    ResetWindowSystem();
+    SetWindowBackend(m_pPrevious);
     SDL_CaptureMouse(SDL_FALSE);
     m_mapWindows.clear();
     m_mapCursors.clear();

@@ -19,9 +19,11 @@ namespace gyro {
 
 class SdlBackend final : public IBackend {
 public:
-    // Starts SDL's video on a real display; null with one line in strError when there
-    // is none (SDL's offscreen and dummy drivers count as none unless SDL_VIDEODRIVER
-    // asks for them), so the caller can say so and run headless.
+    // Starts SDL's video on a real display and installs itself as the window system's
+    // backend; null with one line in strError when there is no display (SDL's offscreen
+    // and dummy drivers count as none unless SDL_VIDEODRIVER asks for them), so the
+    // caller can say so and run headless. The destructor destroys every window
+    // (ResetWindowSystem) and puts the previous backend back.
     static std::unique_ptr<SdlBackend> Create(std::string& strError);
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -86,6 +88,7 @@ private:
     std::unordered_map<HCURSOR, CachedCursor> m_mapCursors;
     CursorPtr m_pArrow;
     std::deque<BackendEvent> m_queue;
+    IBackend* m_pPrevious = nullptr;
     HWND m_hGrab;
     HWND m_hTopmost;
 };

@@ -119,14 +119,11 @@ void SdlBackend::TranslateKey(const SDL_KeyboardEvent& sdlEvent) {
     if (uVirtualKey == 0) {
         return;
     }
+    // The window system makes the characters of Enter, Escape and the like itself.
     bool bDown = sdlEvent.type == SDL_KEYDOWN;
     m_queue.push_back(
         BackendEvent{.type = bDown ? BackendEventType::KeyDown : BackendEventType::KeyUp,
                      .uVirtualKey = uVirtualKey});
-    char32_t chControl = bDown ? ControlCharFromSdl(sdlEvent.keysym.sym) : 0;
-    if (chControl != 0) {
-        m_queue.push_back(BackendEvent{.type = BackendEventType::Char, .chCode = chControl});
-    }
 }
 
 void SdlBackend::TranslateText(const char* pszUtf8) {

@@ -116,20 +116,4 @@ UINT VirtualKeyFromSdl(SDL_Keycode iKey) {
     return RangeKey(iKey);
 }
 
-char32_t ControlCharFromSdl(SDL_Keycode iKey) {
-    switch (iKey) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return U'\r';
-    case SDLK_TAB:
-        return U'\t';
-    case SDLK_BACKSPACE:
-        return U'\b';
-    case SDLK_ESCAPE:
-        return U'\x1b';
-    default:
-        return 0;
-    }
-}
-
 } // namespace gyro

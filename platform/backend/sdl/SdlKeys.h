@@ -12,10 +12,6 @@ namespace gyro {
 // 0 for a key the window system has no virtual key for.
 UINT VirtualKeyFromSdl(SDL_Keycode iKey);
 
-// The character the platform sends for a key SDL gives no text for (Return, Tab,
-// Backspace, Escape); 0 for any other key.
-char32_t ControlCharFromSdl(SDL_Keycode iKey);
-
 // The characters of SDL's UTF-8 text; a malformed sequence becomes U+FFFD.
 std::u32string DecodeUtf8(const char* pszUtf8);
 

@@ -122,15 +122,14 @@ TEST_F(SdlBackendTest, KeysBecomeVirtualKeysAndTextBecomesCharacters) {
         Push(e);
     }
     auto rgEvents = Drain();
-    ASSERT_EQ(rgEvents.size(), 6u);
+    ASSERT_EQ(rgEvents.size(), 5u);
     EXPECT_EQ(rgEvents[0].type, BackendEventType::KeyDown);
     EXPECT_EQ(rgEvents[0].uVirtualKey, UINT{'A'});
     EXPECT_EQ(rgEvents[1].type, BackendEventType::KeyUp);
     EXPECT_EQ(rgEvents[2].uVirtualKey, VK_RETURN);
     EXPECT_EQ(rgEvents[3].type, BackendEventType::Char);
-    EXPECT_EQ(rgEvents[3].chCode, U'\r');
-    EXPECT_EQ(rgEvents[4].chCode, U'a');
-    EXPECT_EQ(rgEvents[5].chCode, U'\u00E9');
+    EXPECT_EQ(rgEvents[3].chCode, U'a');
+    EXPECT_EQ(rgEvents[4].chCode, U'\u00E9');
 }
 
 TEST_F(SdlBackendTest, WindowEventsReportCloseRequestsAndMovesByTheUser) {

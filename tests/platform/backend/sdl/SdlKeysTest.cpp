@@ -38,15 +38,6 @@ TEST(SdlKeys, TranslatesKeyCodesToVirtualKeys) {
     }
 }
 
-TEST(SdlKeys, ControlKeysGiveTheirCharacters) {
-    EXPECT_EQ(ControlCharFromSdl(SDLK_RETURN), U'\r');
-    EXPECT_EQ(ControlCharFromSdl(SDLK_KP_ENTER), U'\r');
-    EXPECT_EQ(ControlCharFromSdl(SDLK_TAB), U'\t');
-    EXPECT_EQ(ControlCharFromSdl(SDLK_BACKSPACE), U'\b');
-    EXPECT_EQ(ControlCharFromSdl(SDLK_ESCAPE), U'\x1b');
-    EXPECT_EQ(ControlCharFromSdl(SDLK_a), 0u);
-}
-
 TEST(SdlKeys, DecodesTextAndReplacesMalformedSequences) {
     struct Case {
         const char* pszUtf8;
