@@ -1,0 +1,62 @@
+// The viewer's scene: meshes with their bounds and a ray-picking tree per mesh.
+#pragma once
+
+#include "Bvh.h"
+#include "Mesh.h"
+#include "host/math/Bounds.h"
+#include "host/math/Ray.h"
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace gyro::host {
+
+// The nearest surface point along a pick ray.
+struct Hit {
+    Vec3d point;         // world coordinates
+    Vec3d normal;        // unit face normal, facing the ray
+    double distance = 0; // along the ray, from its origin
+    std::size_t mesh = 0;
+    std::size_t triangle = 0;
+};
+
+class Scene {
+public:
+    // Adds the mesh and builds its picking tree; returns its index. Throws
+    // std::invalid_argument for a mesh whose indices or normals do not fit its positions.
+    std::size_t AddMesh(Mesh mesh);
+
+    bool IsEmpty() const { return m_entries.empty(); }
+    std::size_t MeshCount() const { return m_entries.size(); }
+    const Mesh& GetMesh(std::size_t index) const { return m_entries[index].mesh; }
+    std::size_t TriangleCount() const;
+
+    void SetVisible(std::size_t index, bool bVisible) { m_entries[index].mesh.visible = bVisible; }
+    void SetColor(std::size_t index, Color3f color) { m_entries[index].mesh.color = color; }
+
+    // World bounds of one mesh, whether visible or not.
+    const Bounds& MeshBounds(std::size_t index) const { return m_entries[index].bounds; }
+    // Bounds and bounding sphere of the visible meshes; none when no mesh is visible.
+    std::optional<Bounds> VisibleBounds() const;
+    std::optional<Sphere> VisibleSphere() const;
+
+    // The nearest hit on a visible mesh with a distance of at least zero. Back faces
+    // count, since models are often not closed.
+    std::optional<Hit> Pick(const Ray& ray) const;
+
+private:
+    struct Entry {
+        Mesh mesh;
+        Bounds bounds;
+        Sphere sphere; // about the bounds' centre, through the farthest vertex
+        Bvh bvh;
+    };
+
+    std::optional<Hit> PickMesh(const Entry& entry, const Ray& ray, double dMaxDistance) const;
+
+    std::vector<Entry> m_entries;
+};
+
+} // namespace gyro::host
