@@ -143,11 +143,15 @@ BOOL SetMenu(HWND hWnd, HMENU hMenu) {
         SetLastError(ERROR_INVALID_MENU_HANDLE);
         return FALSE;
     }
+    SIZE before = ClientSize(*pWindow);
     DetachBar(*pWindow);
     pWindow->hMenuBar = hMenu;
     AttachMenuBar(*pWindow);
+    SIZE after = ClientSize(*pWindow);
     SetWindowPos(hWnd, HWND(), 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    if (before.cx != after.cx || before.cy != after.cy)
+        SendMessageA(hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(after.cx, after.cy));
     return TRUE;
 }
 
