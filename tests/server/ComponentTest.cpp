@@ -333,11 +333,18 @@ TEST(ComponentResources, LocalisedModuleServesStringsUntilUnload) {
     RegSetDatabasePath(nullptr);
 }
 
-TEST(ComponentResources, RespathWithoutSeparatorFallsBackToTheComponentFile) {
+class UnusableRespath : public testing::TestWithParam<std::string> {};
+
+// A folder without its trailing separator names a file that does not exist; a path
+// too long for the loader's buffer is skipped. Either way the component file serves.
+TEST_P(UnusableRespath, FallsBackToTheComponentFile) {
     TempDir tmp;
     RegSetDatabasePath(tmp.File("registry.db").c_str());
     std::string folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-    setenv("OKU_RESPATH", (folder + "/de").c_str(), 1);
+    setenv("OKU_RESPATH",
+           GetParam() == "long" ? (folder + "/" + std::string(300, 'x') + "/").c_str()
+                                : (folder + "/de").c_str(),
+           1);
     FakeHost host;
     ComponentDll dll(CopyComponentTo(tmp.Path().string()));
     unsetenv("OKU_RESPATH");
@@ -349,6 +356,8 @@ TEST(ComponentResources, RespathWithoutSeparatorFallsBackToTheComponentFile) {
     dyn = nullptr;
     RegSetDatabasePath(nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Respath, UnusableRespath, testing::Values("noseparator", "long"));
 
 } // namespace
 } // namespace gyro::test

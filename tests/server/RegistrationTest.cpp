@@ -190,5 +190,12 @@ TEST_F(Registration, OverlongProductNameIsRefusedAndWritesNothing) {
         EXPECT_EQ(line.find("Gyrospect"), std::string::npos) << line;
 }
 
+TEST_F(Registration, OverlongProductFileLineIsRefusedAndWritesNothing) {
+    std::string module = InstallCopy(std::string(1500, 'Q') + "\n");
+    ComponentDll dll(module);
+    EXPECT_TRUE(FAILED(dll.Register()));
+    EXPECT_TRUE(Classes().empty());
+}
+
 } // namespace
 } // namespace gyro::test
