@@ -32,6 +32,8 @@ class NavEngine {
 public:
     // The camera as shown now (during a transition, the camera of this moment).
     virtual const Camera& ViewCamera() const = 0;
+    // ViewCamera().View(), from the frame the engine keeps.
+    virtual Mat4d ViewMatrix() const = 0;
     // Replaces the camera at once: ends a transition and forgets a picked centre of
     // rotation. Requests a redraw.
     virtual void SetViewCamera(const Camera& camera) = 0;

@@ -33,13 +33,13 @@ HRESULT NavEngineObject::Rotate(FLOAT dx, FLOAT dy, FLOAT dz) {
     if (!AllFinite({dx * s, dy * s, dz * s}))
         return E_INVALIDARG;
     FinishTransition();
-    if (std::optional<Vec3d> axis = LockedAxis()) {
-        Quatd q = TurntableRotation(m_camera, *axis, dx * s, dy * s);
-        ApplyStep(KeepUpright(Orbit(m_camera, RotationCenter(), q), *axis));
-    } else {
-        ApplyStep(
-            Orbit(m_camera, RotationCenter(), TrackballRotation(m_camera, dx * s, dy * s, dz * s)));
-    }
+    std::optional<Vec3d> axis = LockedAxis();
+    Quatd q = axis ? TurntableRotation(m_camera, *axis, dx * s, dy * s)
+                   : TrackballRotation(m_frame, dx * s, dy * s, dz * s);
+    Orbit(m_camera, m_frame, RotationCenter(), q);
+    if (axis)
+        Show(KeepUpright(m_camera, *axis));
+    Redraw();
     return S_OK;
 }
 

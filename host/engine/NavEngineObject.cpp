@@ -106,7 +106,7 @@ std::optional<PickHit> NavEngineObject::PickAtPixel(LONG x, LONG y) const {
 void NavEngineObject::FinishTransition() {
     if (!m_transition.IsRunning())
         return;
-    m_camera = m_transition.End();
+    Show(m_transition.End());
     m_transition.Stop();
 }
 
@@ -118,15 +118,24 @@ void NavEngineObject::ApplyCamera(const Camera& camera, bool bAnimate) {
         m_transition.Start(m_camera, shown, Now(), m_dTransitionSeconds);
     } else {
         m_transition.Stop();
-        m_camera = shown;
+        Show(shown);
     }
     Redraw();
 }
 
 void NavEngineObject::ApplyStep(const Camera& camera) {
     FinishTransition();
-    m_camera = camera;
+    Show(camera);
     Redraw();
+}
+
+void NavEngineObject::Show(const Camera& camera) {
+    m_camera = camera;
+    m_frame = camera.Frame();
+}
+
+Mat4d NavEngineObject::ViewMatrix() const {
+    return Mat4d::FromViewFrame(m_camera.eye, m_frame.right, m_frame.up, m_frame.back);
 }
 
 void NavEngineObject::Redraw() {
@@ -141,7 +150,7 @@ void NavEngineObject::SetViewCamera(const Camera& camera) {
     if (!bUsable)
         return;
     m_transition.Stop();
-    m_camera = camera;
+    Show(camera);
     m_pickedCenter.reset();
     Redraw();
 }

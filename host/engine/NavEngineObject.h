@@ -76,6 +76,7 @@ public:
 
     // NavEngine
     const Camera& ViewCamera() const override { return m_camera; }
+    Mat4d ViewMatrix() const override;
     void SetViewCamera(const Camera& camera) override;
     Vec3d RotationCenter() const override;
     void SetLookAtPoint(Vec3d point) override;
@@ -99,12 +100,16 @@ private:
     void ApplyCamera(const Camera& camera, bool bAnimate);
     // A drag step: immediate, after any transition has ended.
     void ApplyStep(const Camera& camera);
+    // The camera shown from now on, and its frame.
+    void Show(const Camera& camera);
     void Redraw();
     template <class T> void SetOverlayField(T& field, const T& value);
     void Restore(std::optional<Camera> camera);
     void AttachView(ComPtr<IGyroViewContext> pContext, EngineView* pView);
 
     Camera m_camera;
+    // m_camera's frame, kept so that a rotation turns it instead of recomputing it.
+    CameraFrame m_frame = Camera{}.Frame();
     std::optional<Vec3d> m_pickedCenter;
     CameraTransition m_transition;
     ViewHistory m_history;

@@ -84,7 +84,7 @@ void NavEngineObject::Tick(double dNowSeconds) {
         return;
     std::optional<Vec3d> axis = LockedAxis();
     Camera shown = m_transition.At(dNowSeconds);
-    m_camera = axis ? KeepUpright(shown, *axis) : shown;
+    Show(axis ? KeepUpright(shown, *axis) : shown);
     if (m_transition.IsOver(dNowSeconds))
         m_transition.Stop();
     Redraw();

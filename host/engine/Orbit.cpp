@@ -5,22 +5,25 @@
 
 namespace gyro::host {
 
-Camera Orbit(const Camera& camera, Vec3d center, Quatd rotation) {
-    Camera c = camera;
-    c.eye = center + rotation.Rotate(camera.eye - center);
-    c.target = center + rotation.Rotate(camera.target - center);
-    c.up = rotation.Rotate(camera.Frame().up);
-    return c;
+void Orbit(Camera& camera, CameraFrame& frame, Vec3d center, Quatd rotation) {
+    Rotation3 r = rotation.Matrix();
+    double distance = Dot(camera.eye - camera.target, frame.back);
+    Vec3d targetOffset = camera.target - center;
+    frame = {r * frame.right, r * frame.up, r * frame.back};
+    if (targetOffset != Vec3d{})
+        camera.target = center + r * targetOffset;
+    camera.eye = camera.target + frame.back * distance;
+    camera.up = frame.up;
 }
 
-Quatd TrackballRotation(const Camera& camera, double dx, double dy, double dz) {
-    CameraFrame f = camera.Frame();
-    // The scene's rotation; the camera turns the other way.
-    Vec3d spin = (f.up * dx - f.right * dy + f.back * dz) * kRadiansPerViewUnit;
-    double angle = Length(spin);
-    if (angle == 0)
+Quatd TrackballRotation(const CameraFrame& f, double dx, double dy, double dz) {
+    // The scene's rotation; the camera turns the other way. The frame is orthonormal,
+    // so the step's length is the spin axis's.
+    double length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (length == 0)
         return {};
-    return Quatd::FromAxisAngle(spin, -angle);
+    Vec3d axis = (f.up * dx - f.right * dy + f.back * dz) * (1.0 / length);
+    return Quatd::FromUnitAxisAngle(axis, -length * kRadiansPerViewUnit);
 }
 
 Quatd TurntableRotation(const Camera& camera, Vec3d axis, double dx, double dy) {

@@ -11,12 +11,12 @@ inline constexpr double kRadiansPerViewUnit = 1.5707963267948966;
 // The turntable stops this short of looking straight along the locked axis.
 inline constexpr double kMaxElevationDegrees = 89.0;
 
-// The camera turned rigidly about center by rotation.
-Camera Orbit(const Camera& camera, Vec3d center, Quatd rotation);
+// Turns the camera and its frame rigidly about center by rotation.
+void Orbit(Camera& camera, CameraFrame& frame, Vec3d center, Quatd rotation);
 
-// The camera rotation for a trackball step: the scene turns with the pointer, dz
-// twists about the view axis.
-Quatd TrackballRotation(const Camera& camera, double dx, double dy, double dz);
+// The camera rotation for a trackball step in the camera's frame: the scene turns with
+// the pointer, dz twists about the view axis.
+Quatd TrackballRotation(const CameraFrame& frame, double dx, double dy, double dz);
 
 // The camera rotation for a turntable step about the unit axis: dx turns about the
 // axis, dy tilts the view, with its elevation kept inside the limit.

@@ -25,7 +25,7 @@ double Camera::TanHalfFovY() const {
 
 Mat4d Camera::View() const {
     CameraFrame f = Frame();
-    return Mat4d::LookAt(eye, eye - f.back, f.up);
+    return Mat4d::FromViewFrame(eye, f.right, f.up, f.back);
 }
 
 Mat4d Camera::Projection(double zNear, double zFar) const {

@@ -15,9 +15,12 @@ Mat4d Mat4d::Translation(Vec3d t) {
 Mat4d Mat4d::LookAt(Vec3d eye, Vec3d target, Vec3d up) {
     Vec3d back = Normalize(eye - target);
     Vec3d right = Normalize(Cross(up, back));
-    Vec3d trueUp = Cross(back, right);
+    return FromViewFrame(eye, right, Cross(back, right), back);
+}
+
+Mat4d Mat4d::FromViewFrame(Vec3d eye, Vec3d right, Vec3d up, Vec3d back) {
     Mat4d r = Identity();
-    const Vec3d rows[3] = {right, trueUp, back};
+    const Vec3d rows[3] = {right, up, back};
     for (int i = 0; i < 3; ++i) {
         r(i, 0) = rows[i].x;
         r(i, 1) = rows[i].y;

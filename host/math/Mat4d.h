@@ -20,6 +20,8 @@ struct Mat4d {
     static Mat4d Translation(Vec3d t);
     // A right-handed view matrix: the eye at the origin looking down -z, up along +y.
     static Mat4d LookAt(Vec3d eye, Vec3d target, Vec3d up);
+    // The view matrix of an eye with an orthonormal right-handed frame.
+    static Mat4d FromViewFrame(Vec3d eye, Vec3d right, Vec3d up, Vec3d back);
     // A right-handed perspective projection onto clip space with depth in [-1, 1].
     static Mat4d Perspective(double fovYDegrees, double aspect, double zNear, double zFar);
 

@@ -7,6 +7,13 @@
 
 namespace gyro::host {
 
+// A 3 x 3 rotation as its columns: the images of the x, y and z axes.
+struct Rotation3 {
+    Vec3d x, y, z;
+
+    Vec3d operator*(Vec3d v) const { return x * v.x + y * v.y + z * v.z; }
+};
+
 struct Quatd {
     double w = 1, x = 0, y = 0, z = 0;
 
@@ -17,11 +24,25 @@ struct Quatd {
         return {std::cos(angle / 2), n.x * s, n.y * s, n.z * s};
     }
 
+    static Quatd FromUnitAxisAngle(Vec3d axis, double angle) {
+        double s = std::sin(angle / 2);
+        return {std::cos(angle / 2), axis.x * s, axis.y * s, axis.z * s};
+    }
+
     // The rotation taking the standard axes onto an orthonormal right-handed basis.
     static Quatd FromBasis(Vec3d xAxis, Vec3d yAxis, Vec3d zAxis);
 
     constexpr Vec3d Imaginary() const { return {x, y, z}; }
     constexpr Quatd Conjugate() const { return {w, -x, -y, -z}; }
+
+    // The same rotation as a matrix, cheaper when several vectors turn at once.
+    Rotation3 Matrix() const {
+        double xx = x * x, yy = y * y, zz = z * z, xy = x * y, xz = x * z, yz = y * z;
+        double wx = w * x, wy = w * y, wz = w * z;
+        return {{1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)},
+                {2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)},
+                {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)}};
+    }
 
     Vec3d Rotate(Vec3d v) const {
         Vec3d q = Imaginary();

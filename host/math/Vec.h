@@ -52,7 +52,7 @@ inline double Length(Vec3d v) {
 // The unit vector along v; the zero vector stays zero so callers can test for it.
 inline Vec3d Normalize(Vec3d v) {
     double len = Length(v);
-    return len > 0 ? v / len : Vec3d{};
+    return len > 0 ? v * (1.0 / len) : Vec3d{};
 }
 
 inline bool IsFinite(Vec3d v) {
