@@ -6,4 +6,5 @@
 #include "Menu.h"
 #include "MessageLoop.h"
 #include "Paint.h"
+#include "Toolbar.h"
 #include "Window.h"
