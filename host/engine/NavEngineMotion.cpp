@@ -37,8 +37,10 @@ HRESULT NavEngineObject::Rotate(FLOAT dx, FLOAT dy, FLOAT dz) {
     Quatd q = axis ? TurntableRotation(m_camera, *axis, dx * s, dy * s)
                    : TrackballRotation(m_frame, dx * s, dy * s, dz * s);
     Orbit(m_camera, m_frame, RotationCenter(), q);
-    if (axis)
-        Show(KeepUpright(m_camera, *axis));
+    // Turning the kept frame adds rounding at every step; rebuilding it now and then
+    // keeps it orthonormal however long the drag.
+    if (axis || ++m_iRotationsSinceFrame == kRotationsPerFrameRebuild)
+        Show(axis ? KeepUpright(m_camera, *axis) : m_camera);
     Redraw();
     return S_OK;
 }

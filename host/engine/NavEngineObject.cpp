@@ -132,6 +132,7 @@ void NavEngineObject::ApplyStep(const Camera& camera) {
 void NavEngineObject::Show(const Camera& camera) {
     m_camera = camera;
     m_frame = camera.Frame();
+    m_iRotationsSinceFrame = 0;
 }
 
 Mat4d NavEngineObject::ViewMatrix() const {

@@ -110,6 +110,8 @@ private:
     Camera m_camera;
     // m_camera's frame, kept so that a rotation turns it instead of recomputing it.
     CameraFrame m_frame = Camera{}.Frame();
+    static constexpr int kRotationsPerFrameRebuild = 256;
+    int m_iRotationsSinceFrame = 0;
     std::optional<Vec3d> m_pickedCenter;
     CameraTransition m_transition;
     ViewHistory m_history;

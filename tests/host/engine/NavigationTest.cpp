@@ -54,6 +54,18 @@ TEST_P(NavigationTest, TrackballTurnsTheSceneWithThePointerAndKeepsTheDistance) 
     EXPECT_NEAR(Dot(Cam().Frame().up, Cam().ViewDir()), 0, 1e-12);
 }
 
+TEST_P(NavigationTest, ALongDragKeepsTheCameraFrameOrthonormal) {
+    Place({0, 0, 5});
+    for (int i = 0; i < 100000; ++i)
+        engine.pEngine->Rotate(0.003f, 0.002f, 0.0f);
+    Mat4d v = engine.pCpp->ViewMatrix();
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            EXPECT_NEAR(v(i, 0) * v(j, 0) + v(i, 1) * v(j, 1) + v(i, 2) * v(j, 2), i == j, 1e-12);
+    EXPECT_NEAR(Length(Rel(Cam().eye)), 5, kTol);
+    ExpectNear(v.TransformPoint(Cam().target), {0, 0, -Cam().Distance()}, kTol);
+}
+
 TEST_P(NavigationTest, TurntableKeepsTheCameraUprightAndStopsShortOfThePoles) {
     view.m_lockedAxis = Vec3d{0, 0, 1};
     Place({5, 0, 0}, {}, {0, 0, 1});
