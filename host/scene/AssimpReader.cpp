@@ -1,0 +1,211 @@
+#include "AssimpReader.h"
+
+#include "host/math/Mat4d.h"
+
+#include <assimp/Importer.hpp>
+#include <assimp/ProgressHandler.hpp>
+#include <assimp/material.h>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
+#include <algorithm>
+
+namespace gyro::host {
+
+namespace {
+
+// Reading is this share of the progress; making meshes and trees is the rest.
+constexpr double kReadShare = 0.8;
+// Faces meeting at a sharper angle keep their own normals when normals are made.
+constexpr float kSmoothingAngleDegrees = 80;
+
+class ProgressBridge : public Assimp::ProgressHandler {
+public:
+    explicit ProgressBridge(ImportProgress& progress) : m_progress(progress) {}
+    bool Update(float percentage) override {
+        return m_progress.Report(kReadShare * std::clamp(double(percentage), 0.0, 1.0));
+    }
+
+private:
+    ImportProgress& m_progress;
+};
+
+// Hands the stack-owned handler back before the importer would delete it.
+struct ProgressScope {
+    Assimp::Importer& importer;
+    ProgressScope(Assimp::Importer& i, ProgressBridge* pBridge) : importer(i) {
+        importer.SetProgressHandler(pBridge);
+    }
+    ~ProgressScope() { importer.SetProgressHandler(nullptr); }
+};
+
+unsigned PostProcessFlags(const std::filesystem::path& path) {
+    unsigned flags = aiProcess_Triangulate | aiProcess_SortByPType | aiProcess_GenSmoothNormals;
+    // STL vertices carry face normals, so joining finds little to join but costs much.
+    std::string ext = path.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (ext != ".stl")
+        flags |= aiProcess_JoinIdenticalVertices;
+    return flags;
+}
+
+Mat4d ToMat4d(const aiMatrix4x4& m) {
+    Mat4d r;
+    const ai_real* rows = &m.a1;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            r(row, column) = rows[row * 4 + column];
+    return r;
+}
+
+double Determinant3(const Mat4d& m) {
+    return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) -
+           m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+           m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
+}
+
+// Normals follow the inverse transpose, so they stay at right angles to the surface
+// under non-uniform scaling.
+Mat4d NormalMatrix(const Mat4d& m) {
+    Mat4d inverse = m.Inverse().value_or(m);
+    Mat4d r;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            r(row, column) = inverse(column, row);
+    return r;
+}
+
+Color3f MeshColor(const aiScene& scene, const aiMesh& mesh) {
+    if (mesh.mMaterialIndex >= scene.mNumMaterials)
+        return kDefaultMeshColor;
+    const aiMaterial& material = *scene.mMaterials[mesh.mMaterialIndex];
+    if (material.GetName() == aiString(AI_DEFAULT_MATERIAL_NAME))
+        return kDefaultMeshColor;
+    aiColor4D color;
+    if (material.Get(AI_MATKEY_BASE_COLOR, color) != aiReturn_SUCCESS &&
+        material.Get(AI_MATKEY_COLOR_DIFFUSE, color) != aiReturn_SUCCESS)
+        return kDefaultMeshColor;
+    auto unit = [](ai_real c) {
+        return std::isfinite(c) ? std::clamp(float(c), 0.0f, 1.0f) : 0.0f;
+    };
+    return {unit(color.r), unit(color.g), unit(color.b)};
+}
+
+bool IsFinite(const aiVector3D& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// The triangles of one mesh instance; faces with bad indices or coordinates are dropped.
+std::optional<Mesh> ConvertMesh(const aiScene& scene, const aiMesh& source, const Mat4d& transform,
+                                const std::string& nodeName) {
+    std::vector<Vec3d> positions(source.mNumVertices);
+    for (unsigned i = 0; i < source.mNumVertices; ++i) {
+        const aiVector3D& v = source.mVertices[i];
+        positions[i] = transform.TransformPoint({v.x, v.y, v.z});
+    }
+    std::vector<Vec3f> normals;
+    if (source.HasNormals()) {
+        Mat4d normalMatrix = NormalMatrix(transform);
+        normals.resize(source.mNumVertices);
+        for (unsigned i = 0; i < source.mNumVertices; ++i) {
+            const aiVector3D& n = source.mNormals[i];
+            normals[i] = ToFloat(Normalize(normalMatrix.TransformDirection({n.x, n.y, n.z})));
+        }
+    }
+    bool mirrored = Determinant3(transform) < 0;
+    std::vector<uint32_t> indices;
+    indices.reserve(std::size_t(source.mNumFaces) * 3);
+    for (unsigned f = 0; f < source.mNumFaces; ++f) {
+        const aiFace& face = source.mFaces[f];
+        if (face.mNumIndices != 3)
+            continue;
+        unsigned a = face.mIndices[0], b = face.mIndices[1], c = face.mIndices[2];
+        if (std::max({a, b, c}) >= source.mNumVertices)
+            continue;
+        if (!IsFinite(source.mVertices[a]) || !IsFinite(source.mVertices[b]) ||
+            !IsFinite(source.mVertices[c]))
+            continue;
+        // A mirroring transform turns the winding; keep it counter-clockwise outside.
+        if (mirrored)
+            std::swap(b, c);
+        indices.insert(indices.end(), {a, b, c});
+    }
+    if (indices.empty())
+        return std::nullopt;
+    for (Vec3d& p : positions)
+        if (!IsFinite(p))
+            p = {};
+    std::string name = source.mName.length > 0 ? source.mName.C_Str() : nodeName;
+    Mesh mesh = MakeMesh(std::move(name), positions, std::move(indices), std::move(normals));
+    mesh.color = MeshColor(scene, source);
+    return mesh;
+}
+
+// Walks the node tree, applying each node's transform on top of its parent's.
+class NodeWalker {
+public:
+    explicit NodeWalker(const aiScene& scene) : m_scene(scene) {}
+
+    std::vector<Mesh> Walk() {
+        if (m_scene.mRootNode)
+            Visit(*m_scene.mRootNode, Mat4d::Identity(), 0);
+        return std::move(m_meshes);
+    }
+
+private:
+    // Node trees from files can be cyclic or absurdly large; real models stay far below.
+    static constexpr unsigned kMaxDepth = 256;
+    static constexpr unsigned kMaxVisits = 1u << 20;
+
+    void Visit(const aiNode& node, const Mat4d& parent, unsigned depth) {
+        if (depth > kMaxDepth || ++m_visits > kMaxVisits)
+            return;
+        Mat4d transform = parent * ToMat4d(node.mTransformation);
+        for (unsigned i = 0; i < node.mNumMeshes; ++i)
+            AddMesh(node, node.mMeshes[i], transform);
+        for (unsigned i = 0; i < node.mNumChildren; ++i)
+            if (node.mChildren[i])
+                Visit(*node.mChildren[i], transform, depth + 1);
+    }
+
+    void AddMesh(const aiNode& node, unsigned index, const Mat4d& transform) {
+        if (index >= m_scene.mNumMeshes || !m_scene.mMeshes[index])
+            return;
+        if (std::optional<Mesh> mesh =
+                ConvertMesh(m_scene, *m_scene.mMeshes[index], transform, node.mName.C_Str()))
+            m_meshes.push_back(std::move(*mesh));
+    }
+
+    const aiScene& m_scene;
+    std::vector<Mesh> m_meshes;
+    unsigned m_visits = 0;
+};
+
+std::string Trimmed(std::string text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+AssimpRead ReadWithAssimp(const std::filesystem::path& path, ImportProgress& progress) {
+    Assimp::Importer importer;
+    importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE,
+                                aiPrimitiveType_POINT | aiPrimitiveType_LINE);
+    importer.SetPropertyFloat(AI_CONFIG_PP_GSN_MAX_SMOOTHING_ANGLE, kSmoothingAngleDegrees);
+    ProgressBridge bridge(progress);
+    ProgressScope scope(importer, &bridge);
+    const aiScene* scene = importer.ReadFile(path.string(), PostProcessFlags(path));
+    // assimp heeds a cancel only between some of its steps.
+    if (progress.IsCancelled())
+        return {std::nullopt, {}};
+    if (!scene) {
+        std::string reason = Trimmed(importer.GetErrorString());
+        return {std::nullopt, reason.empty() ? "the file could not be parsed" : reason};
+    }
+    return {NodeWalker(*scene).Walk(), {}};
+}
+
+} // namespace gyro::host

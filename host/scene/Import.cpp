@@ -1,0 +1,117 @@
+#include "Import.h"
+
+#include "AssimpReader.h"
+#include "StlFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <variant>
+
+namespace gyro::host {
+
+namespace {
+
+using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+struct Failure {
+    std::string reason;
+    bool cancelled = false;
+};
+
+bool HasStlExtension(const std::filesystem::path& path) {
+    std::string ext = path.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return ext == ".stl";
+}
+
+// The reason a path cannot be opened as a file, if any.
+std::optional<std::string> CheckFile(const std::filesystem::path& path, std::uint64_t& size) {
+    std::error_code ec;
+    std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return "the file does not exist";
+    if (ec)
+        return ec.message();
+    if (std::filesystem::is_directory(status))
+        return "it is a folder, not a file";
+    size = std::filesystem::file_size(path, ec);
+    if (ec)
+        return ec.message();
+    if (size == 0)
+        return "the file is empty";
+    return std::nullopt;
+}
+
+std::variant<std::vector<Mesh>, Failure> ReadMeshes(const std::filesystem::path& path,
+                                                    ImportProgress& progress) {
+    std::uint64_t size = 0;
+    if (std::optional<std::string> reason = CheckFile(path, size))
+        return Failure{*reason};
+    if (HasStlExtension(path)) {
+        FilePtr file(std::fopen(path.c_str(), "rb"), &std::fclose);
+        if (!file)
+            return Failure{std::strerror(errno)};
+        if (IsBinaryStl(file.get(), size)) {
+            StlRead read = ReadBinaryStl(file.get(), size, path.stem().string(), progress);
+            if (!read.mesh)
+                return Failure{read.reason, progress.IsCancelled()};
+            std::vector<Mesh> meshes;
+            meshes.push_back(std::move(*read.mesh));
+            return meshes;
+        }
+    }
+    AssimpRead read = ReadWithAssimp(path, progress);
+    if (!read.meshes)
+        return Failure{read.reason, progress.IsCancelled()};
+    return std::move(*read.meshes);
+}
+
+std::variant<Scene, Failure> BuildScene(std::vector<Mesh> meshes, ImportProgress& progress) {
+    std::size_t triangles = 0, done = 0;
+    for (const Mesh& m : meshes)
+        triangles += m.TriangleCount();
+    if (triangles == 0)
+        return Failure{"the file holds no triangles"};
+    Scene scene;
+    for (Mesh& mesh : meshes) {
+        done += mesh.TriangleCount();
+        scene.AddMesh(std::move(mesh));
+        if (!progress.Report(0.8 + 0.2 * double(done) / double(triangles)))
+            return Failure{{}, true};
+    }
+    return scene;
+}
+
+ImportResult Fail(const std::filesystem::path& path, Failure failure) {
+    std::string reason = failure.cancelled ? "the import was cancelled" : failure.reason;
+    return {std::nullopt, "cannot read " + path.string() + ": " + reason, failure.cancelled};
+}
+
+ImportResult Import(const std::filesystem::path& path, const ImportOptions& options) {
+    ImportProgress progress(options);
+    auto meshes = ReadMeshes(path, progress);
+    if (Failure* failure = std::get_if<Failure>(&meshes))
+        return Fail(path, *failure);
+    auto scene = BuildScene(std::get<std::vector<Mesh>>(std::move(meshes)), progress);
+    if (Failure* failure = std::get_if<Failure>(&scene))
+        return Fail(path, *failure);
+    return {std::get<Scene>(std::move(scene)), {}, false};
+}
+
+} // namespace
+
+ImportResult ImportScene(const std::filesystem::path& path, const ImportOptions& options) {
+    try {
+        return Import(path, options);
+    } catch (const std::bad_alloc&) {
+        return Fail(path, {"there is not enough memory for the model"});
+    } catch (const std::exception& e) {
+        return Fail(path, {e.what()});
+    }
+}
+
+} // namespace gyro::host

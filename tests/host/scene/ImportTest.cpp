@@ -1,0 +1,241 @@
+#include "host/scene/Import.h"
+#include "TempDir.h"
+#include "host/scene/Generators.h"
+#include "host/scene/StlFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+using namespace gyro::host;
+using gyro::test::TempDir;
+
+namespace {
+
+std::string Write(const TempDir& dir, const std::string& name, const std::string& text) {
+    std::string path = dir.File(name);
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+Scene Imported(ImportResult result) {
+    EXPECT_TRUE(result) << result.error;
+    return result.scene ? std::move(*result.scene) : Scene();
+}
+
+void ExpectNear(Vec3d a, Vec3d b, double tol) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+
+void ExpectUnitNormals(const Mesh& mesh) {
+    ASSERT_EQ(mesh.normals.size(), mesh.positions.size());
+    for (Vec3f n : mesh.normals)
+        EXPECT_NEAR(Dot(n, n), 1, 1e-5);
+}
+
+constexpr const char* kTetrahedronStl = R"(solid tetra
+facet normal 0 0 -1
+ outer loop
+  vertex 0 0 0
+  vertex 0 1 0
+  vertex 1 0 0
+ endloop
+endfacet
+facet normal 0 -1 0
+ outer loop
+  vertex 0 0 0
+  vertex 1 0 0
+  vertex 0 0 1
+ endloop
+endfacet
+facet normal -1 0 0
+ outer loop
+  vertex 0 0 0
+  vertex 0 0 1
+  vertex 0 1 0
+ endloop
+endfacet
+facet normal 0.577 0.577 0.577
+ outer loop
+  vertex 1 0 0
+  vertex 0 1 0
+  vertex 0 0 1
+ endloop
+endfacet
+endsolid tetra
+)";
+
+} // namespace
+
+TEST(ImportTest, ObjQuadIsTriangulatedSmoothedAndColouredByItsMaterial) {
+    TempDir dir;
+    Write(dir, "quad.mtl", "newmtl red\nKd 0.8 0.1 0.2\n");
+    std::string path = Write(dir, "quad.obj",
+                             "mtllib quad.mtl\no panel\nv 0 0 0\nv 2 0 0\nv 2 1 0\nv 0 1 5\n"
+                             "usemtl red\nf 1 2 3 4\n");
+    Scene scene = Imported(ImportScene(path));
+    ASSERT_EQ(scene.MeshCount(), 1u);
+    const Mesh& mesh = scene.GetMesh(0);
+    EXPECT_EQ(mesh.TriangleCount(), 2u);
+    EXPECT_EQ(mesh.positions.size(), 4u); // the corners are shared
+    ExpectUnitNormals(mesh);
+    EXPECT_NEAR(mesh.color.r, 0.8f, 1e-6);
+    EXPECT_NEAR(mesh.color.g, 0.1f, 1e-6);
+    ExpectNear(scene.VisibleBounds()->min, {0, 0, 0}, 1e-9);
+    ExpectNear(scene.VisibleBounds()->max, {2, 1, 5}, 1e-9);
+}
+
+TEST(ImportTest, AsciiStlKeepsItsFacetsWithTheDefaultColour) {
+    TempDir dir;
+    Scene scene = Imported(ImportScene(Write(dir, "tetra.stl", kTetrahedronStl)));
+    ASSERT_EQ(scene.MeshCount(), 1u);
+    EXPECT_EQ(scene.TriangleCount(), 4u);
+    ExpectUnitNormals(scene.GetMesh(0));
+    EXPECT_EQ(scene.GetMesh(0).color, kDefaultMeshColor);
+    ExpectNear(scene.VisibleBounds()->max, {1, 1, 1}, 1e-9);
+    EXPECT_TRUE(scene.Pick({{0.2, 0.2, 5}, {0, 0, -1}}));
+}
+
+TEST(ImportTest, PlyFacesBecomeTriangles) {
+    TempDir dir;
+    std::string ply =
+        "ply\nformat ascii 1.0\nelement vertex 5\nproperty float x\nproperty float y\n"
+        "property float z\nelement face 2\nproperty list uchar int vertex_indices\n"
+        "end_header\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n0.5 0.5 -3\n4 0 1 2 3\n3 0 1 4\n";
+    Scene scene = Imported(ImportScene(Write(dir, "patch.ply", ply)));
+    EXPECT_EQ(scene.TriangleCount(), 3u);
+    ExpectUnitNormals(scene.GetMesh(0));
+    ExpectNear(scene.VisibleBounds()->min, {0, 0, -3}, 1e-9);
+}
+
+TEST(ImportTest, NodeTransformsComposeInDoubleAndMirrorsKeepTheWinding) {
+    TempDir dir;
+    float positions[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    std::ofstream(dir.File("tri.bin"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(positions), sizeof positions);
+    std::string gltf = R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+      "nodes": [{"children": [1], "translation": [1000000.5, 0, 0]},
+                {"mesh": 0, "scale": [-1, 1, 1]}],
+      "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "material": 0}]}],
+      "materials": [{"name": "green", "pbrMetallicRoughness": {"baseColorFactor": [0.1, 0.6, 0.3, 1]}}],
+      "buffers": [{"uri": "tri.bin", "byteLength": 36}],
+      "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}],
+      "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                     "min": [0, 0, 0], "max": [1, 1, 0]}]})";
+    Scene scene = Imported(ImportScene(Write(dir, "tri.gltf", gltf)));
+    ASSERT_EQ(scene.TriangleCount(), 1u);
+    const Bounds bounds = *scene.VisibleBounds();
+    EXPECT_EQ(bounds.min.x, 1000000.5 - 1); // the child's mirror, then the parent's move
+    EXPECT_EQ(bounds.max.x, 1000000.5);
+    const Mesh& mesh = scene.GetMesh(0);
+    Vec3f face = Cross(mesh.positions[mesh.indices[1]] - mesh.positions[mesh.indices[0]],
+                       mesh.positions[mesh.indices[2]] - mesh.positions[mesh.indices[0]]);
+    EXPECT_GT(Dot(face, mesh.normals[mesh.indices[0]]), 0);
+    EXPECT_NEAR(mesh.color.g, 0.6f, 1e-6);
+}
+
+TEST(ImportTest, BinaryStlRoundTripsThroughTheWriter) {
+    TempDir dir;
+    Mesh sphere = MakeUvSphere({10, -20, 30}, 2, 32, 16);
+    ASSERT_TRUE(WriteBinaryStl(dir.File("ball.stl"), sphere));
+    EXPECT_EQ(std::filesystem::file_size(dir.File("ball.stl")), 84 + 50 * sphere.TriangleCount());
+    Scene scene = Imported(ImportScene(dir.File("ball.stl")));
+    ASSERT_EQ(scene.MeshCount(), 1u);
+    const Mesh& mesh = scene.GetMesh(0);
+    EXPECT_EQ(mesh.name, "ball");
+    EXPECT_EQ(mesh.TriangleCount(), sphere.TriangleCount());
+    ExpectUnitNormals(mesh);
+    Bounds bounds = *scene.VisibleBounds();
+    ExpectNear(bounds.min, {8, -22, 28}, 1e-5);
+    ExpectNear(bounds.max, {12, -18, 32}, 1e-5);
+    // Flat faces: the normals at a triangle's corners are its face normal, outwards.
+    Vec3d p = mesh.WorldPosition(mesh.indices[0]) - Vec3d{10, -20, 30};
+    EXPECT_GT(Dot(ToDouble(mesh.normals[0]), p), 0);
+    EXPECT_EQ(mesh.normals[0], mesh.normals[1]);
+}
+
+TEST(ImportTest, BinaryStlDropsTrianglesThatAreNotFinite) {
+    TempDir dir;
+    Mesh box = MakeBox({}, {1, 1, 1});
+    ASSERT_TRUE(WriteBinaryStl(dir.File("box.stl"), box));
+    {
+        std::fstream file(dir.File("box.stl"), std::ios::in | std::ios::out | std::ios::binary);
+        float nan = NAN;
+        file.seekp(84 + 50 * 3 + 12 + 4);
+        file.write(reinterpret_cast<const char*>(&nan), 4);
+    }
+    Scene scene = Imported(ImportScene(dir.File("box.stl")));
+    EXPECT_EQ(scene.TriangleCount(), 11u);
+}
+
+TEST(ImportTest, FilesThatCannotBeReadSayWhy) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.File("models.obj"));
+    std::string truncated(84 + 50 * 2, '\0');
+    uint32_t three = 3;
+    std::memcpy(truncated.data() + 80, &three, 4);
+    std::string headerOnly(84, '\0');
+    struct Case {
+        std::string path;
+        std::string reason; // empty: any reason of assimp's
+    } cases[] = {
+        {dir.File("missing.obj"), "the file does not exist"},
+        {dir.File("models.obj"), "it is a folder, not a file"},
+        {Write(dir, "empty.stl", ""), "the file is empty"},
+        {Write(dir, "short.stl", truncated), "the file ends before its 3 triangles"},
+        {Write(dir, "none.stl", headerOnly), "the file holds no triangles"},
+        {Write(dir, "notes.txt", "These are not the triangles you are looking for.\n"), ""},
+        {Write(dir, "broken.ply", "ply\nformat ascii 1.0\nelement vertex 3\nend_header\n1 2\n"),
+         ""},
+        {Write(dir, "broken.gltf", R"({"asset": {"version": "2.0"}, "meshes": [)"), ""},
+    };
+    for (const Case& c : cases) {
+        ImportResult result = ImportScene(c.path);
+        EXPECT_FALSE(result) << c.path;
+        EXPECT_FALSE(result.cancelled);
+        std::string prefix = "cannot read " + c.path + ": ";
+        ASSERT_EQ(result.error.substr(0, prefix.size()), prefix) << result.error;
+        if (c.reason.empty())
+            EXPECT_GT(result.error.size(), prefix.size() + 5) << result.error;
+        else
+            EXPECT_EQ(result.error.substr(prefix.size()), c.reason);
+    }
+}
+
+TEST(ImportTest, ProgressRisesToTheEndAfterTheDelayOnly) {
+    TempDir dir;
+    ASSERT_TRUE(WriteBinaryStl(dir.File("field.stl"), MakeHeightField(100, 1)));
+    std::vector<double> fractions;
+    ImportOptions options;
+    options.progressDelaySeconds = 0;
+    options.progress = [&](double f) { fractions.push_back(f); };
+    ASSERT_TRUE(ImportScene(dir.File("field.stl"), options));
+    ASSERT_GE(fractions.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(fractions.begin(), fractions.end()));
+    EXPECT_DOUBLE_EQ(fractions.back(), 1.0);
+
+    fractions.clear();
+    options.progressDelaySeconds = 3600;
+    ASSERT_TRUE(ImportScene(dir.File("field.stl"), options));
+    EXPECT_TRUE(fractions.empty());
+}
+
+TEST(ImportTest, CancelStopsEitherReader) {
+    TempDir dir;
+    ASSERT_TRUE(WriteBinaryStl(dir.File("field.stl"), MakeHeightField(100, 1)));
+    std::string obj = Write(dir, "tri.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    for (const std::string& path : {dir.File("field.stl"), obj}) {
+        std::atomic<bool> cancel = false;
+        ImportOptions options;
+        options.progressDelaySeconds = 0;
+        options.progress = [&](double) { cancel = true; };
+        options.pCancel = &cancel;
+        ImportResult result = ImportScene(path, options);
+        EXPECT_FALSE(result) << path;
+        EXPECT_TRUE(result.cancelled) << path;
+        EXPECT_EQ(result.error, "cannot read " + path + ": the import was cancelled");
+    }
+}
