@@ -19,6 +19,11 @@ bool IsVirtualDriver(const char* pszDriver) {
            std::strcmp(pszDriver, "dummy") == 0 || std::strcmp(pszDriver, "evdev") == 0;
 }
 
+bool IsSet(const char* pszVariable) {
+    const char* pszValue = std::getenv(pszVariable);
+    return pszValue != nullptr && pszValue[0] != 0;
+}
+
 bool WasAskedFor(const char* pszDriver) {
     const char* pszWanted = std::getenv("SDL_VIDEODRIVER");
     return pszDriver != nullptr && pszWanted != nullptr && std::strcmp(pszWanted, pszDriver) == 0;
@@ -41,6 +46,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string& strError) {
     // Closing the last window is the application's decision, not a quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Without a display named SDL would only try its way down to the offscreen driver,
+    // and the display libraries would say so on stderr in their own words first.
+    if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER")) {
+        strError = "SDL: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         strError = std::string("SDL: no display: ") + SDL_GetError();
         return nullptr;

@@ -1,0 +1,46 @@
+// The gallery's frame on a headless screen, and reading its pixels by where the frame's
+// parts are.
+#pragma once
+
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/gallery/GalleryFrame.h"
+#include "platform/gallery/GalleryLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace gyro::test {
+
+// Pixels of one top-level window, 0x00RRGGBB, top row first.
+struct WindowImage {
+    SIZE size;
+    std::vector<DWORD> rgPixels;
+
+    COLORREF At(POINT pt) const;
+    // How many pixels of the rectangle have the colour.
+    INT Count(const RECT& rc, COLORREF cr) const;
+};
+
+// Where the frame's parts lie in window coordinates, measured on a headless screen.
+struct FrameGeometry {
+    RECT rcMenuBar;
+    POINT ptCanvas; // the canvas's client origin
+};
+
+class GalleryTest : public testing::Test {
+protected:
+    void SetUp() override;
+
+    WindowImage Image() const;
+    FrameGeometry Geometry() const;
+    POINT InFrame(gallery::Cell cell, INT dx, INT dy) const;
+
+    HeadlessBackend m_screen{SIZE{1024, 768}};
+    HWND m_hFrame;
+};
+
+// The frame's geometry on a screen of its own, for checking an image made elsewhere.
+FrameGeometry MeasureFrame();
+
+} // namespace gyro::test
