@@ -64,15 +64,17 @@ LRESULT OnPaint(HWND hWnd) {
 }
 
 // The parent gets the first say over the cursor; then the class cursor applies in the
-// client area, the arrow elsewhere.
+// client area. When nobody sets one, the window under the pointer shows the arrow.
 LRESULT OnSetCursor(Window& window, WPARAM wParam, LPARAM lParam) {
+    HWND hWnd = window.hWnd;
+    HCURSOR hClassCursor = window.pClass->hCursor;
     if (window.IsChild() && SendMessageA(window.hParent, WM_SETCURSOR, wParam, lParam))
         return TRUE;
-    if (static_cast<SHORT>(LOWORD(lParam)) == HTCLIENT && window.pClass->hCursor) {
-        SetCursor(window.pClass->hCursor);
+    if (static_cast<SHORT>(LOWORD(lParam)) == HTCLIENT && hClassCursor) {
+        SetCursor(hClassCursor);
         return TRUE;
     }
-    if (!window.IsChild())
+    if (wParam == hWnd.value)
         SetCursor(HCURSOR());
     return FALSE;
 }

@@ -231,6 +231,7 @@ TEST_F(InputTest, TheClassCursorIsSetOverTheClientAreaAndABadCursorChangesNothin
     EXPECT_FALSE(SetCursor(HCURSOR(0xFFFF0)));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_CURSOR_HANDLE));
     EXPECT_FALSE(GetCursor());
+    EXPECT_FALSE(LoadCursorA(TestModule(), 206)); // no hot spot
     SetClassLongPtrA(hBare, GCLP_HCURSOR, 0);
     DestroyCursor(hCross);
 }
