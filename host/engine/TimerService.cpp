@@ -22,8 +22,7 @@ HRESULT TimerService::Add(INavTimerSink* pSink) {
 HRESULT TimerService::Remove(INavTimerSink* pSink) {
     if (!pSink)
         return E_INVALIDARG;
-    auto it = std::find_if(m_sinks.begin(), m_sinks.end(),
-                           [&](const ComPtr<INavTimerSink>& s) { return s.Get() == pSink; });
+    auto it = std::find(m_sinks.begin(), m_sinks.end(), pSink);
     if (it == m_sinks.end())
         return S_FALSE;
     m_sinks.erase(it);
@@ -31,8 +30,7 @@ HRESULT TimerService::Remove(INavTimerSink* pSink) {
 }
 
 bool TimerService::IsRegistered(INavTimerSink* pSink) const {
-    return std::any_of(m_sinks.begin(), m_sinks.end(),
-                       [&](const ComPtr<INavTimerSink>& s) { return s.Get() == pSink; });
+    return std::find(m_sinks.begin(), m_sinks.end(), pSink) != m_sinks.end();
 }
 
 bool TimerService::IsDue(double dNowSeconds) {
@@ -52,9 +50,11 @@ bool TimerService::IsDue(double dNowSeconds) {
 void TimerService::Dispatch(double dNowSeconds) {
     if (m_sinks.empty() || !IsDue(dNowSeconds))
         return;
-    std::vector<ComPtr<INavTimerSink>> snapshot = m_sinks;
-    for (const auto& sink : snapshot)
-        if (IsRegistered(sink.Get()))
+    // A sink may remove itself or others during its call; only those still registered
+    // are called.
+    std::vector<INavTimerSink*> snapshot = m_sinks;
+    for (INavTimerSink* sink : snapshot)
+        if (IsRegistered(sink))
             sink->NavTimer(static_cast<FLOAT>(kTicksPerSecond));
 }
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "include/gyrospect/NavigationMode.h"
-#include "platform/com/ComPtr.h"
 
 #include <optional>
 #include <vector>
@@ -13,8 +12,10 @@ class TimerService {
 public:
     static constexpr double kTicksPerSecond = 60;
 
-    // One reference is held while registered. E_INVALIDARG for null; S_FALSE when the
-    // sink is registered already (add) or not registered (remove).
+    // Sinks are held without a reference: a registered sink is the navigation object
+    // that owns this engine, so a reference would keep both alive for good; a sink
+    // removes itself before it goes. E_INVALIDARG for null; S_FALSE when the sink is
+    // registered already (add) or not registered (remove).
     HRESULT Add(INavTimerSink* pSink);
     HRESULT Remove(INavTimerSink* pSink);
     bool IsEmpty() const { return m_sinks.empty(); }
@@ -28,7 +29,7 @@ private:
     bool IsRegistered(INavTimerSink* pSink) const;
     bool IsDue(double dNowSeconds);
 
-    std::vector<ComPtr<INavTimerSink>> m_sinks;
+    std::vector<INavTimerSink*> m_sinks;
     std::optional<double> m_dNextTick;
 };
 

@@ -31,21 +31,20 @@ public:
     std::function<void()> m_onTick;
 };
 
-TEST(TimerServiceTest, HoldsOneReferencePerRegistration) {
+// The sink is the navigation object that owns the engine: a reference would be a cycle.
+TEST(TimerServiceTest, HoldsNoReferenceToItsSinks) {
     CountingSink sink;
     {
         TimerService timers;
         EXPECT_EQ(timers.Add(&sink), S_OK);
         EXPECT_EQ(timers.Add(&sink), S_FALSE);
-        EXPECT_EQ(sink.m_cRef, 1u);
-        EXPECT_EQ(timers.Remove(&sink), S_OK);
         EXPECT_EQ(sink.m_cRef, 0u);
+        EXPECT_EQ(timers.Remove(&sink), S_OK);
         EXPECT_EQ(timers.Remove(&sink), S_FALSE);
         EXPECT_EQ(timers.Add(nullptr), E_INVALIDARG);
         EXPECT_EQ(timers.Remove(nullptr), E_INVALIDARG);
         timers.Add(&sink);
     }
-    EXPECT_EQ(sink.m_cRef, 0u); // released with the service
 }
 
 TEST(TimerServiceTest, TicksAboutSixtyTimesASecondWhateverTheCallRate) {
