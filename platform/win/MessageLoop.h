@@ -11,7 +11,7 @@ LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 // Queues the message; FALSE for an unknown window. A null hWnd posts a message of the
 // thread, which DispatchMessage drops.
 BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
-// Queues WM_QUIT behind everything that is already queued.
+// WM_QUIT comes once no posted message is left, before paints and timers.
 void PostQuitMessage(INT nExitCode);
 
 // Retrieval order: posted messages and input in arrival order, then WM_PAINT for a
