@@ -400,6 +400,25 @@ void MenuTracker::OpenSubmenu(std::size_t level) {
               parent.iSelected);
 }
 
+// A context menu is aligned to its point by the flags; a pop-up from the bar opens
+// above the bar when there is no room below, a submenu to the left of its parent when
+// there is none on the right.
+POINT MenuTracker::PlacePopup(SIZE size, POINT ptScreen, const RECT* pAvoid) const {
+    if (!pAvoid) {
+        ptScreen.x -= (m_uFlags & TPM_RIGHTALIGN)    ? size.cx
+                      : (m_uFlags & TPM_CENTERALIGN) ? size.cx / 2
+                                                     : 0;
+        ptScreen.y -= (m_uFlags & TPM_BOTTOMALIGN)    ? size.cy
+                      : (m_uFlags & TPM_VCENTERALIGN) ? size.cy / 2
+                                                      : 0;
+    }
+    bool bFromBar = pAvoid && m_levels.empty();
+    INT xAlternative = pAvoid && !bFromBar ? pAvoid->left - size.cx + kPopupFrame : INT_MIN;
+    INT yAlternative = bFromBar ? pAvoid->top - size.cy : INT_MIN;
+    return POINT{Place(ptScreen.x, size.cx, xAlternative, GetSystemMetrics(SM_CXSCREEN)),
+                 Place(ptScreen.y, size.cy, yAlternative, GetSystemMetrics(SM_CYSCREEN))};
+}
+
 void MenuTracker::OpenPopup(HMENU hMenu, POINT ptScreen, const RECT* pAvoid, INT iIndex) {
     Notify(WM_INITMENUPOPUP, hMenu.value, MAKELPARAM(iIndex, 0));
     const MenuData* pMenu = FindMenu(hMenu);
@@ -409,20 +428,11 @@ void MenuTracker::OpenPopup(HMENU hMenu, POINT ptScreen, const RECT* pAvoid, INT
     Level level{hMenu};
     SIZE size;
     level.rects = LayoutPopup(*pMenu, &size);
-    INT w = size.cx + 2 * kPopupFrame;
-    INT h = size.cy + 2 * kPopupFrame;
-    if (!pAvoid) {
-        ptScreen.x -= (m_uFlags & TPM_RIGHTALIGN) ? w : (m_uFlags & TPM_CENTERALIGN) ? w / 2 : 0;
-        ptScreen.y -= (m_uFlags & TPM_BOTTOMALIGN) ? h : (m_uFlags & TPM_VCENTERALIGN) ? h / 2 : 0;
-    }
-    bool bFromBar = pAvoid && m_levels.empty();
-    INT x = Place(ptScreen.x, w, pAvoid && !bFromBar ? pAvoid->left - w + kPopupFrame : INT_MIN,
-                  GetSystemMetrics(SM_CXSCREEN));
-    INT y =
-        Place(ptScreen.y, h, bFromBar ? pAvoid->top - h : INT_MIN, GetSystemMetrics(SM_CYSCREEN));
+    size = SIZE{size.cx + 2 * kPopupFrame, size.cy + 2 * kPopupFrame};
+    POINT pt = PlacePopup(size, ptScreen, pAvoid);
     level.hWnd = CreateWindowExA(WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, kPopupClass,
-                                 "", WS_POPUP | WS_DLGFRAME, x, y, w, h, m_hOwner, HMENU(),
-                                 HINSTANCE(), nullptr);
+                                 "", WS_POPUP | WS_DLGFRAME, pt.x, pt.y, size.cx, size.cy, m_hOwner,
+                                 HMENU(), HINSTANCE(), nullptr);
     if (!level.hWnd)
         return;
     m_levels.push_back(std::move(level));

@@ -53,6 +53,7 @@ private:
     void Select(std::size_t level, INT iItem);
     void OpenSubmenu(std::size_t level);
     void OpenPopup(HMENU hMenu, POINT ptScreen, const RECT* pAvoid, INT iIndex);
+    POINT PlacePopup(SIZE size, POINT ptScreen, const RECT* pAvoid) const;
     void CloseLevelsFrom(std::size_t level);
     void OpenBarItem(INT iItem);
     void SetBarItem(INT iItem, bool bOpen);

@@ -123,56 +123,36 @@ void DestroyOwned(Window& window) {
         DestroyWindow(hOwned);
 }
 
-} // namespace
+bool CheckCreation(const WindowClass* pClass, bool bChild, HWND hWndParent, HMENU hMenu,
+                   Window*& pParent) {
+    pParent = hWndParent ? Sys().Lookup(hWndParent) : nullptr;
+    LONG lError = !pClass                              ? ERROR_CANNOT_FIND_WND_CLASS
+                  : hWndParent && !pParent             ? ERROR_INVALID_WINDOW_HANDLE
+                  : bChild && !pParent                 ? ERROR_TLW_WITH_WSCHILD
+                  : !bChild && hMenu && !IsMenu(hMenu) ? ERROR_INVALID_MENU_HANDLE
+                                                       : ERROR_SUCCESS;
+    if (lError != ERROR_SUCCESS)
+        SetLastError(static_cast<DWORD>(lError));
+    return lError == ERROR_SUCCESS;
+}
 
-HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, INT X,
-                     INT Y, INT nWidth, INT nHeight, HWND hWndParent, HMENU hMenu,
-                     HINSTANCE hInstance, LPVOID lpParam) {
-    std::shared_ptr<WindowClass> pClass = FindWindowClass(lpClassName);
-    if (!pClass) {
-        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
-        return HWND();
-    }
-    bool bChild = (dwStyle & WS_CHILD) && !(dwStyle & WS_POPUP);
-    Window* pParent = hWndParent ? Sys().Lookup(hWndParent) : nullptr;
-    if ((hWndParent && !pParent) || (bChild && !pParent)) {
-        SetLastError(hWndParent ? ERROR_INVALID_WINDOW_HANDLE : ERROR_TLW_WITH_WSCHILD);
-        return HWND();
-    }
-    if (!bChild && hMenu && !IsMenu(hMenu)) {
-        SetLastError(ERROR_INVALID_MENU_HANDLE);
-        return HWND();
-    }
-    auto pNew = NewWindow(pClass, dwExStyle, dwStyle, InitialRect(X, Y, nWidth, nHeight, bChild),
-                          hInstance);
+// A child's hMenu is its id; a top-level window's is its menu bar.
+void Attach(Window& window, Window* pParent, bool bChild, HMENU hMenu) {
     if (bChild) {
-        pNew->hParent = pParent->hWnd;
-        pNew->idOrMenu = static_cast<LONG_PTR>(hMenu.value);
-    } else {
-        pNew->hOwner = pParent ? TopLevelOf(*pParent).hWnd : HWND();
-        pNew->hMenuBar = hMenu;
-    }
-    Window& window = Sys().Add(std::move(pNew));
-    ++pClass->iWindowCount;
-    HWND hWnd = window.hWnd;
-    if (bChild)
+        window.hParent = pParent->hWnd;
+        window.idOrMenu = static_cast<LONG_PTR>(hMenu.value);
         LinkOnTop(window);
-    else
-        AttachTopLevel(window);
+        return;
+    }
+    window.hOwner = pParent ? TopLevelOf(*pParent).hWnd : HWND();
+    window.hMenuBar = hMenu;
+    AttachTopLevel(window);
     if (window.hMenuBar)
         AttachMenuBar(window);
-    CREATESTRUCTA cs{lpParam,
-                     hInstance,
-                     hMenu,
-                     hWndParent,
-                     nHeight,
-                     nWidth,
-                     Y,
-                     X,
-                     static_cast<LONG>(dwStyle),
-                     lpWindowName,
-                     lpClassName,
-                     dwExStyle};
+}
+
+// The creation messages; a window that refuses them is destroyed again.
+HWND Announce(HWND hWnd, CREATESTRUCTA& cs, DWORD dwStyle) {
     LPARAM lpCs = reinterpret_cast<LPARAM>(&cs);
     if (!SendIfAlive(hWnd, WM_NCCREATE, 0, lpCs) || SendIfAlive(hWnd, WM_CREATE, 0, lpCs) == -1) {
         DestroyWindow(hWnd);
@@ -185,6 +165,35 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
     if (dwStyle & WS_VISIBLE)
         ShowWindow(hWnd, SW_SHOW);
     return IsWindow(hWnd) ? hWnd : HWND();
+}
+
+} // namespace
+
+HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, INT X,
+                     INT Y, INT nWidth, INT nHeight, HWND hWndParent, HMENU hMenu,
+                     HINSTANCE hInstance, LPVOID lpParam) {
+    std::shared_ptr<WindowClass> pClass = FindWindowClass(lpClassName);
+    bool bChild = (dwStyle & WS_CHILD) && !(dwStyle & WS_POPUP);
+    Window* pParent = nullptr;
+    if (!CheckCreation(pClass.get(), bChild, hWndParent, hMenu, pParent))
+        return HWND();
+    RECT rc = InitialRect(X, Y, nWidth, nHeight, bChild);
+    Window& window = Sys().Add(NewWindow(pClass, dwExStyle, dwStyle, rc, hInstance));
+    ++pClass->iWindowCount;
+    Attach(window, pParent, bChild, hMenu);
+    CREATESTRUCTA cs{lpParam,
+                     hInstance,
+                     hMenu,
+                     hWndParent,
+                     nHeight,
+                     nWidth,
+                     Y,
+                     X,
+                     static_cast<LONG>(dwStyle),
+                     lpWindowName,
+                     lpClassName,
+                     dwExStyle};
+    return Announce(window.hWnd, cs, dwStyle);
 }
 
 BOOL DestroyWindow(HWND hWnd) {

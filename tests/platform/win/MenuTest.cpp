@@ -176,6 +176,28 @@ TEST_F(MenuTest, TheKeyboardMovesOverSeparatorsIntoSubmenusAndBack) {
     }
 }
 
+TEST_F(MenuTest, PopupsNearTheScreenEdgeStayOnTheScreen) {
+    RECT rcRoot{};
+    RECT rcSub{};
+    screen.WhenIdle([&] {
+        screen.Key(VK_UP);
+        screen.Key(VK_RIGHT);
+    });
+    screen.WhenIdle([&] {
+        std::vector<HWND> popups = Popups();
+        ASSERT_EQ(popups.size(), 2u);
+        GetWindowRect(popups[1], &rcRoot);
+        GetWindowRect(popups[0], &rcSub);
+        screen.Key(VK_ESCAPE);
+        screen.Key(VK_ESCAPE);
+    });
+    EXPECT_EQ(TrackPopupMenu(hFile, TPM_RETURNCMD, 630, 470, 0, hFrame, nullptr), 0);
+    EXPECT_LE(rcRoot.right, 640);
+    EXPECT_LE(rcRoot.bottom, 480);
+    EXPECT_GT(rcRoot.left, 400);
+    EXPECT_LE(rcSub.right, rcRoot.left + 3); // the submenu opens to the left
+}
+
 TEST_F(MenuTest, TheSelectedItemIsHighlightedAndACheckedItemShowsItsMark) {
     CheckMenuItem(hFile, kSave, MF_CHECKED);
     COLORREF crSelected = 0;
