@@ -4,6 +4,8 @@
 #include "WindowSystem.h"
 #include "platform/gfx/Rect.h"
 
+#include <algorithm>
+
 namespace gyro::win {
 
 namespace {
@@ -49,6 +51,14 @@ INT FrameThickness(const Window& window) {
     if ((window.dwStyle & WS_DLGFRAME) || (window.dwExStyle & WS_EX_DLGMODALFRAME))
         return 3;
     return (window.dwStyle & WS_BORDER) ? 1 : 0;
+}
+
+RECT MakeWindowRect(INT x, INT y, INT cx, INT cy) {
+    constexpr INT kMaxSide = 32767;
+    constexpr INT kMaxPosition = 1 << 20;
+    x = std::clamp(x, -kMaxPosition, kMaxPosition);
+    y = std::clamp(y, -kMaxPosition, kMaxPosition);
+    return RECT{x, y, x + std::clamp(cx, 0, kMaxSide), y + std::clamp(cy, 0, kMaxSide)};
 }
 
 RECT OffsetCopy(RECT rc, POINT by) {

@@ -40,5 +40,8 @@ Window* WindowAtScreenPoint(POINT ptScreen);
 Window* ChildAt(Window& parent, POINT ptScreen, UINT uSkipFlags);
 
 RECT OffsetCopy(RECT rc, POINT by);
+// A window rectangle from a position and a size, both cut to what the window system can
+// hold (sizes up to 32767, positions within a million pixels), so no sum overflows.
+RECT MakeWindowRect(INT x, INT y, INT cx, INT cy);
 
 } // namespace gyro::win

@@ -36,12 +36,26 @@ MenuData* Lookup(HMENU hMenu) {
     return pMenu;
 }
 
-bool MakeItem(UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem, MenuItem& item) {
+// Whether hMenu is hTree or lies somewhere below it.
+bool Reaches(HMENU hTree, HMENU hMenu) {
+    if (hTree == hMenu)
+        return true;
+    const MenuData* pTree = FindMenu(hTree);
+    for (const MenuItem& item : pTree ? pTree->items : std::vector<MenuItem>{})
+        if (item.IsPopup() && Reaches(item.hSubMenu, hMenu))
+            return true;
+    return false;
+}
+
+// A pop-up that holds the menu it is added to would make the menu its own ancestor.
+bool MakeItem(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem, MenuItem& item) {
     item.uFlags = uFlags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR);
     if (item.IsPopup()) {
         item.hSubMenu = HMENU(static_cast<std::uint32_t>(uIDNewItem));
-        if (!FindMenu(item.hSubMenu))
+        if (!FindMenu(item.hSubMenu) || Reaches(item.hSubMenu, hMenu)) {
+            SetLastError(ERROR_INVALID_MENU_HANDLE);
             return false;
+        }
         FindMenu(item.hSubMenu)->bPopup = true;
     } else {
         item.uId = static_cast<UINT>(uIDNewItem);
@@ -152,7 +166,7 @@ BOOL IsMenu(HMENU hMenu) {
 BOOL AppendMenuA(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem) {
     MenuData* pMenu = Lookup(hMenu);
     MenuItem item;
-    if (!pMenu || !MakeItem(uFlags, uIDNewItem, lpNewItem, item))
+    if (!pMenu || !MakeItem(hMenu, uFlags, uIDNewItem, lpNewItem, item))
         return FALSE;
     pMenu->items.push_back(std::move(item));
     Changed(*pMenu);
@@ -162,7 +176,7 @@ BOOL AppendMenuA(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem
 BOOL InsertMenuA(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem) {
     MenuData* pMenu = Lookup(hMenu);
     MenuItem item;
-    if (!pMenu || !MakeItem(uFlags, uIDNewItem, lpNewItem, item))
+    if (!pMenu || !MakeItem(hMenu, uFlags, uIDNewItem, lpNewItem, item))
         return FALSE;
     if ((uFlags & MF_BYPOSITION) && uPosition >= pMenu->items.size())
         return AppendMenuA(hMenu, uFlags & ~MF_BYPOSITION, uIDNewItem, lpNewItem);

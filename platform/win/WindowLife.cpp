@@ -33,7 +33,7 @@ RECT InitialRect(INT x, INT y, INT cx, INT cy, bool bChild) {
         cx = bChild ? 0 : kDefaultWidth;
         cy = bChild ? 0 : kDefaultHeight;
     }
-    return RECT{x, y, x + std::max(cx, 0), y + std::max(cy, 0)};
+    return MakeWindowRect(x, y, cx, cy);
 }
 
 std::unique_ptr<Window> NewWindow(std::shared_ptr<WindowClass> pClass, DWORD dwExStyle,

@@ -88,13 +88,12 @@ void NotifyGeometry(HWND hWnd, bool bMoved, bool bSized) {
 }
 
 RECT NewRect(const Window& window, INT x, INT y, INT cx, INT cy, UINT uFlags) {
-    RECT rc = window.rcWindow;
     SIZE size = WindowSize(window);
-    if (!(uFlags & SWP_NOSIZE))
-        size = SIZE{std::max(cx, 0), std::max(cy, 0)};
-    if (!(uFlags & SWP_NOMOVE))
-        rc.left = x, rc.top = y;
-    return RECT{rc.left, rc.top, rc.left + size.cx, rc.top + size.cy};
+    if (uFlags & SWP_NOSIZE)
+        cx = size.cx, cy = size.cy;
+    if (uFlags & SWP_NOMOVE)
+        x = window.rcWindow.left, y = window.rcWindow.top;
+    return MakeWindowRect(x, y, cx, cy);
 }
 
 // Repaints what a change of a window's rectangle or stacking uncovers and covers.

@@ -116,6 +116,13 @@ TEST_F(MenuTest, ItemsAreInsertedRemovedAndDeleted) {
     EXPECT_FALSE(IsMenu(hFile));
 }
 
+TEST_F(MenuTest, AMenuCannotBecomeItsOwnPopup) {
+    EXPECT_FALSE(AppendMenuA(hFile, MF_POPUP, hFile.value, "Self"));
+    EXPECT_FALSE(AppendMenuA(GetSubMenu(hFile, 3), MF_POPUP, hMenu.value, "Loop"));
+    EXPECT_EQ(GetMenuItemCount(hFile), 4);
+    EXPECT_EQ(EnableMenuItem(hMenu, 4242, MF_GRAYED), -1); // the search still ends
+}
+
 TEST_F(MenuTest, AContextMenuAsksItsOwnerForFlagsThenReturnsTheClickedCommand) {
     windows.On(hFrame, [&](HWND, UINT uMsg, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
         if (uMsg == WM_INITMENUPOPUP && HMENU(static_cast<std::uint32_t>(wParam)) == hFile)
