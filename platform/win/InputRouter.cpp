@@ -95,6 +95,23 @@ void ActivateOnPress(Window& window) {
         SetActiveWindow(top.hWnd);
 }
 
+bool IsPress(UINT uMsg) {
+    return uMsg == WM_LBUTTONDOWN || uMsg == WM_RBUTTONDOWN || uMsg == WM_MBUTTONDOWN;
+}
+
+// A press on a window disabled by a modal loop brings the window it waits for forward.
+void ActivateModalFor(Window& disabled) {
+    HWND hTop = TopLevelOf(disabled).hWnd;
+    for (HWND hCandidate : Sys().topLevels) {
+        Window* pCandidate = Sys().Find(hCandidate);
+        if (pCandidate && pCandidate->hOwner == hTop && IsShown(*pCandidate) &&
+            CanActivate(*pCandidate)) {
+            SetActiveWindow(hCandidate);
+            return;
+        }
+    }
+}
+
 void RouteMouse(UINT uMsg, POINT ptScreen) {
     State().ptCursor = ptScreen;
     Window* pTarget = MouseTarget(ptScreen);
@@ -107,6 +124,8 @@ void RouteMouse(UINT uMsg, POINT ptScreen) {
     bool bCaptured = State().hCapture == hTarget;
     if (!bCaptured && !IsEnabledInTree(*pTarget)) {
         SetCursor(HCURSOR());
+        if (IsPress(uMsg))
+            ActivateModalFor(*pTarget);
         return;
     }
     LRESULT hit = bCaptured ? HTCLIENT : HitTestAndCursor(hTarget, uMsg, ptScreen);
@@ -119,7 +138,7 @@ void RouteMouse(UINT uMsg, POINT ptScreen) {
     }
     if (hit != HTCLIENT)
         return;
-    if (uMsg == WM_LBUTTONDOWN || uMsg == WM_RBUTTONDOWN || uMsg == WM_MBUTTONDOWN) {
+    if (IsPress(uMsg)) {
         if (!bCaptured)
             ActivateOnPress(*pTarget);
         if (!(pTarget = Sys().Find(hTarget)))

@@ -7,6 +7,8 @@
 #include "platform/module/Module.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 using namespace gyro::win;
 
@@ -97,6 +99,8 @@ bool WaitForMore() {
         DeliverBackendEvent(event);
         return true;
     }
+    if (!pBackend && dwTimeout != gyro::kWaitForever)
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<DWORD>(dwTimeout, 10)));
     MSG msg;
     return dwTimeout != gyro::kWaitForever || Take(&msg, HWND(), 0, 0, false);
 }

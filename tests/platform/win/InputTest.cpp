@@ -137,6 +137,17 @@ TEST_F(InputTest, ADisabledFrameGetsNoClicksAndDisabledChildrenLetThemThrough) {
     EXPECT_TRUE(Mouse(hLeft).empty());
 }
 
+TEST_F(InputTest, APressOnAnOwnerWaitingForAModalWindowBringsThatWindowForward) {
+    HWND hDialog = windows.Create(WS_POPUP | WS_CAPTION | WS_VISIBLE, {400, 300, 500, 400}, hLeft);
+    screen.WhenIdle([&] {
+        SetActiveWindow(hRight);
+        screen.Click(50, 150);
+    });
+    screen.WhenIdle([&] { EndModalLoop(GetActiveWindow() == hDialog ? 1 : 2); });
+    EXPECT_EQ(RunModalLoop(hLeft, hDialog), 1);
+    EXPECT_TRUE(Mouse(hLeft).empty());
+}
+
 TEST_F(InputTest, PointsMapBetweenWindowsAndTheScreen) {
     HWND hBordered = windows.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, {10, 10, 50, 50}, hRight, 3);
     POINT pt{0, 0};
