@@ -19,8 +19,9 @@ class HeadlessBackend final : public IBackend {
 public:
     static constexpr COLORREF kDesktopColor = RGB(0, 128, 128);
 
-    // Installs itself as the window system's backend; the destructor destroys every
-    // window (ResetWindowSystem) and puts the previous backend back.
+    // Installs itself as the window system's backend, starting from no windows
+    // (ResetWindowSystem); the destructor destroys every window again and puts the
+    // previous backend back.
     explicit HeadlessBackend(SIZE screen = SIZE{1920, 1080});
     ~HeadlessBackend() override;
     HeadlessBackend(const HeadlessBackend&) = delete;
