@@ -31,12 +31,14 @@ Vector3 AxisOf(INT iUpVector) {
     }
 }
 
-// Parallel or opposite within the tolerance; a zero vector is never parallel.
+// Parallel or opposite within the tolerance; a zero vector is never parallel. The
+// cosine is taken in double, where the squared length of any float vector fits.
 bool IsParallel(const Vector3& v, const Vector3& u) {
-    FLOAT fLength = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    if (fLength == 0.0f)
+    double dLength = std::sqrt(double{v.x} * v.x + double{v.y} * v.y + double{v.z} * v.z);
+    if (dLength == 0.0)
         return false;
-    FLOAT c = std::fabs(v.x * u.x + v.y * u.y + v.z * u.z) / fLength;
+    double dDot = double{v.x} * u.x + double{v.y} * u.y + double{v.z} * u.z;
+    auto c = static_cast<FLOAT>(std::fabs(dDot) / dLength);
     return std::fabs(c - 1.0f) <= 0.001f;
 }
 

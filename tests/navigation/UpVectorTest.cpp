@@ -34,11 +34,18 @@ TEST_F(UpVectorTest, ParallelWithinTheToleranceEitherWay) {
         fakes::Vec3 up;
     };
     const Case cases[] = {
-        {2, {0.0001f, 1.0f, 0.0f}, true, {0, 1, 0}}, {3, {0.0f, 3.0f, 0.0f}, true, {0, -1, 0}},
-        {1, {-2.0f, 0.0f, 0.0f}, true, {-1, 0, 0}},  {0, {0.0f, 0.0f, 1.0f}, false, {1, 0, 0}},
+        {2, {0.0001f, 1.0f, 0.0f}, true, {0, 1, 0}},
+        {3, {0.0f, 3.0f, 0.0f}, true, {0, -1, 0}},
+        {1, {-2.0f, 0.0f, 0.0f}, true, {-1, 0, 0}},
+        {0, {0.0f, 0.0f, 1.0f}, false, {1, 0, 0}},
         {2, {0.04f, 1.0f, 0.0f}, true, {0, 1, 0}},
-        {2, {0.05f, 1.0f, 0.0f}, false, {0, 1, 0}},   {5, {0.0f, 0.0f, 0.0f}, false, {0, 0, -1}},
-        {9, {0.0f, 0.0f, 1.0f}, false, {0, 0, 0}},   {-1, {1.0f, 0.0f, 0.0f}, false, {0, 0, 0}},
+        {2, {0.05f, 1.0f, 0.0f}, false, {0, 1, 0}},
+        {5, {0.0f, 0.0f, 0.0f}, false, {0, 0, -1}},
+        {9, {0.0f, 0.0f, 1.0f}, false, {0, 0, 0}},
+        {-1, {1.0f, 0.0f, 0.0f}, false, {0, 0, 0}},
+        // A view vector of any nonzero length: its squared length leaves the float range.
+        {4, {0.0f, 0.0f, -1e20f}, true, {0, 0, 1}},
+        {2, {0.0f, 1e-25f, 0.0f}, true, {0, 1, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "axis " << c.iAxis);
