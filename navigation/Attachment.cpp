@@ -11,6 +11,12 @@ template <class T> HRESULT HandOut(const ComPtr<T>& held, IUnknown** ppOut) {
     return S_OK;
 }
 
+// Queries pUnknown into held; a query that succeeds without a pointer counts as failed.
+template <class T> HRESULT QueryInto(IUnknown* pUnknown, ComPtr<T>& held) {
+    HRESULT hr = pUnknown->QueryInterface(IidOf<T>(), held.ReleaseAndGetVoidAddress());
+    return SUCCEEDED(hr) && !held ? E_NOINTERFACE : hr;
+}
+
 struct ToggleStep {
     SHORT nMode;
     BOOL bWrapped;
@@ -34,13 +40,11 @@ ToggleStep NextMouseMode(SHORT nMode) {
 HRESULT Gyrospect::SetView3DObjectInterface(IUnknown* pIView3DObjects) {
     if (!pIView3DObjects)
         return E_INVALIDARG;
-    HRESULT hr = pIView3DObjects->QueryInterface(IID_IView3DObjects,
-                                                 m_pView3DObjects.ReleaseAndGetVoidAddress());
+    HRESULT hr = QueryInto(pIView3DObjects, m_pView3DObjects);
     if (FAILED(hr))
         return hr;
     RegisterWithNavManager();
-    if (m_pView3DObjects)
-        m_pView3DObjects->Get3DView(m_pView3D.ReleaseAndGetAddressOf());
+    m_pView3DObjects->Get3DView(m_pView3D.ReleaseAndGetAddressOf());
     if (m_pView3D)
         SetLockUpVectorEnabled(m_bLockUpVectorEnabled);
     return m_pNavEngine->SetView3DObjects(pIView3DObjects);
@@ -53,8 +57,7 @@ HRESULT Gyrospect::GetView3DObjectInterface(IUnknown** ppIView3DObjects) {
 HRESULT Gyrospect::SetNavManagerInterface(IUnknown* pIUnknown) {
     if (!pIUnknown)
         return E_INVALIDARG;
-    HRESULT hr =
-        pIUnknown->QueryInterface(IID_INavManager, m_pNavManager.ReleaseAndGetVoidAddress());
+    HRESULT hr = QueryInto(pIUnknown, m_pNavManager);
     if (FAILED(hr))
         return hr;
     RegisterWithNavManager();
@@ -82,8 +85,7 @@ HRESULT Gyrospect::GetViewHandle(ULONG* pView) {
 HRESULT Gyrospect::SetMeshwerkViewInterface(IUnknown* pIMeshwerkView) {
     if (!pIMeshwerkView)
         return E_INVALIDARG;
-    return pIMeshwerkView->QueryInterface(IID_IMeshwerkView,
-                                          m_pMeshwerkView.ReleaseAndGetVoidAddress());
+    return QueryInto(pIMeshwerkView, m_pMeshwerkView);
 }
 
 HRESULT Gyrospect::GetMeshwerkViewInterface(IUnknown** ppIMeshwerkView) {

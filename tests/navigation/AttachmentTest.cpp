@@ -76,6 +76,25 @@ TEST_F(AttachmentTest, FailedQueriesAreReturnedAndLeaveTheFieldEmpty) {
     EXPECT_EQ(Count("manager.RegisterEventsSink"), 0u);
 }
 
+TEST_F(AttachmentTest, AQueryThatSucceedsWithoutAPointerAttachesNothing) {
+    // A careless host: every query succeeds and hands back null.
+    struct Careless final : IUnknown {
+        HRESULT QueryInterface(REFIID, void** ppv) override {
+            *ppv = nullptr;
+            return S_OK;
+        }
+        ULONG AddRef() override { return 1; }
+        ULONG Release() override { return 1; }
+    } careless;
+    Create();
+    site->SetViewHandle(7);
+    ClearLog();
+    EXPECT_EQ(site->SetNavManagerInterface(&careless), E_NOINTERFACE);
+    EXPECT_EQ(site->SetView3DObjectInterface(&careless), E_NOINTERFACE);
+    EXPECT_EQ(site->SetMeshwerkViewInterface(&careless), E_NOINTERFACE);
+    EXPECT_THAT(host.Log().Strings(), IsEmpty()) << "no menus, no sink, nothing for the engine";
+}
+
 TEST_F(AttachmentTest, GettersHandOutTheHeldPointerWithoutAReference) {
     Attach();
     ULONG refs = host.ViewObjects().RefCount();
