@@ -115,6 +115,12 @@ private:
     void StartNavTimer();
     void StopNavTimer();
     void SelectOperation(bool bUpdateCursor);
+    // SelectOperation, then whether an operation is in progress after this input.
+    void ReselectOperation(bool bUpdateCursor);
+    // The operation of the held buttons and modifier flags, the left or middle one held.
+    SHORT OperationOfButtons() const;
+    void RestartDragAtCurrentPoint();
+    void ClearDragDistances();
     void UpdateCursor();
     void RemoveViewCursor();
     void ApplySettingsToEngine();
@@ -126,6 +132,12 @@ private:
     BOOL OnButtonDown();
     BOOL OnDragMove();
     BOOL OnButtonUp();
+    // The handler of a press, release or move with buttons; returns the step flag that
+    // allows the view update.
+    BOOL DispatchMouseMessage(UINT message, LONG* bConsumed);
+    void RememberPreviousStep();
+    // The release's part of a seek, centre pick or zoom area; true when one ended.
+    bool EndOneShotOperation(bool bMoved);
     void ApplyMotion();
     void UpdateViewCoordinates();
     void UpdateCrosshairs();
@@ -150,6 +162,7 @@ private:
     // Commands.
     bool IsSpecialDisplayMode();
     void UpdateCommandFlags(INT menuid, INT* UIFlags, LONG count, LONG index);
+    void UpdateOneShotFlags(SHORT nMode, bool bSpecial, INT* UIFlags);
     void LeaveOneShotMode();
     void ToggleOneShotMode(SHORT nMode, HCURSOR hCursor);
     void RunCommand(UINT menuid, LONG count);

@@ -55,40 +55,53 @@ HRESULT Gyrospect::NavMouseEvent(LONG* bConsumed, tagMSG* msgEvent, INT iKeys) {
     const tagMSG& msg = *msgEvent;
     if (msg.message == WM_RBUTTONDOWN)
         m_ptCur = msg.pt;
-    bool bPress = IsButtonPress(msg.message);
-    bool bRelease = IsButtonRelease(msg.message);
-    if (!bPress && !bRelease && msg.message != WM_MOUSEMOVE)
+    if (!IsButtonPress(msg.message) && !IsButtonRelease(msg.message) && msg.message != WM_MOUSEMOVE)
         return S_OK;
     if (msg.hwnd)
         m_hEventWnd = msg.hwnd;
     m_bInteractionEnded = 0;
     m_iButtons = ButtonsHeld(msg);
     BOOL bStep = 0;
-    if (m_iButtons != 0 || bRelease) {
+    // A move without buttons only updates the crosshairs.
+    if (m_iButtons != 0 || IsButtonRelease(msg.message)) {
         m_iKeys = iKeys;
         m_ptCur = msg.pt;
         UpdateViewCoordinates();
-        if (bPress) {
-            *bConsumed = OnButtonDown();
-        } else if (bRelease) {
-            *bConsumed = OnButtonUp();
-            bStep = *bConsumed || m_nOperation == NAV_NONE;
-        } else if (m_bAccelActive) {
-            *bConsumed = 1;
-        } else {
-            bStep = OnDragMove();
-            *bConsumed = m_bOperationActive;
-        }
-        m_iPrevKeys = m_iKeys;
-        m_fPrevX = m_fCurX;
-        m_fPrevY = m_fCurY;
-        if (!(m_bAccelActive && m_nOperation == NAV_ZOOMAREA))
-            m_ptPrev = m_ptCur;
+        bStep = DispatchMouseMessage(msg.message, bConsumed);
+        RememberPreviousStep();
     }
     UpdateCrosshairs();
     if (*bConsumed && m_nOperation != NAV_ZOOMAREA && bStep)
         m_pNavEngine->UpdateView(m_bInteractionEnded, 0, m_bInteractionEnded);
     return S_OK;
+}
+
+BOOL Gyrospect::DispatchMouseMessage(UINT message, LONG* bConsumed) {
+    if (IsButtonPress(message)) {
+        *bConsumed = OnButtonDown();
+        return 0;
+    }
+    if (IsButtonRelease(message)) {
+        *bConsumed = OnButtonUp();
+        return *bConsumed || m_nOperation == NAV_NONE;
+    }
+    // While accelerated, the ticks move the camera and a move only tracks the pointer.
+    if (m_bAccelActive) {
+        *bConsumed = 1;
+        return 0;
+    }
+    BOOL bStep = OnDragMove();
+    *bConsumed = m_bOperationActive;
+    return bStep;
+}
+
+void Gyrospect::RememberPreviousStep() {
+    m_iPrevKeys = m_iKeys;
+    m_fPrevX = m_fCurX;
+    m_fPrevY = m_fCurY;
+    // An accelerated zoom rectangle's previous corner advances with the ticks instead.
+    if (!(m_bAccelActive && m_nOperation == NAV_ZOOMAREA))
+        m_ptPrev = m_ptCur;
 }
 
 void Gyrospect::UpdateViewCoordinates() {
@@ -119,8 +132,7 @@ BOOL Gyrospect::OnButtonDown() {
         m_pNavEngine->Prepare();
         m_bNavigationPrepared = 1;
     }
-    SelectOperation(false);
-    m_bOperationActive = m_nOperation != NAV_NONE;
+    ReselectOperation(false);
     if (!m_bOperationActive)
         return 0;
     LONG count = 0;
@@ -144,10 +156,8 @@ BOOL Gyrospect::OnButtonDown() {
 
 BOOL Gyrospect::OnDragMove() {
     bool bBeyond = ExceedsDragThreshold(3);
-    if (m_iKeys != m_iPrevKeys) {
-        SelectOperation(bBeyond);
-        m_bOperationActive = m_nOperation != NAV_NONE;
-    }
+    if (m_iKeys != m_iPrevKeys)
+        ReselectOperation(bBeyond);
     if (m_bOperationActive) {
         if (m_nOperation == NAV_ROTATE && m_nAppliedOperation != NAV_ROTATE && bBeyond)
             m_pNavEngine->BeginRotation(0);
@@ -196,17 +206,13 @@ bool Gyrospect::HasPixelDelta(LONG n) const {
     return PixelDistance(m_iPixDeltaX, 0) > n || PixelDistance(m_iPixDeltaY, 0) > n;
 }
 
-BOOL Gyrospect::OnButtonUp() {
-    bool bMoved = HasPixelDelta(0);
-    bool bHandled = false;
+bool Gyrospect::EndOneShotOperation(bool bMoved) {
     switch (m_nOperation) {
     case NAV_SEEK:
         m_nAppliedOperation = NAV_NONE;
-        bHandled = true;
-        break;
+        return true;
     case NAV_CENTER:
-        bHandled = true;
-        break;
+        return true;
     case NAV_ZOOMAREA:
         if (bMoved) {
             m_pNavEngine->EraseZoomRectangle(m_hEventWnd, m_ptAnchor.x, m_ptAnchor.y, m_ptPrev.x,
@@ -215,15 +221,19 @@ BOOL Gyrospect::OnButtonUp() {
         }
         m_nNavMode = m_nSavedNavMode;
         m_nAppliedOperation = NAV_NONE;
-        bHandled = true;
-        break;
+        return true;
     default:
-        break;
+        return false;
     }
+}
+
+BOOL Gyrospect::OnButtonUp() {
+    bool bMoved = HasPixelDelta(0);
+    bool bHandled = EndOneShotOperation(bMoved);
     if (bMoved)
         bMoved = ExceedsDragThreshold(3);
-    SelectOperation(true);
-    m_bOperationActive = m_nOperation != NAV_NONE;
+    // The released button is no longer in m_iButtons.
+    ReselectOperation(true);
     BOOL bResult = 0;
     if (m_bOperationActive || bHandled || bMoved) {
         m_pViewHistory->SaveView();

@@ -23,46 +23,57 @@ void Gyrospect::StopNavTimer() {
 
 void Gyrospect::SelectOperation(bool bUpdateCursor) {
     SHORT nOld = m_nOperation;
-    bool bLeft = m_iButtons & 0x1;
-    bool bMiddle = m_iButtons & 0x2;
-    bool bRight = m_iButtons & 0x4;
-    if (!bLeft && !bMiddle) {
-        m_nOperation = NAV_NONE;
-    } else {
-        if ((m_iKeys & 0x3) == 0x3)
-            m_nOperation = NAV_ROTATE;
-        else if (m_iKeys & 0x2)
-            m_nOperation = NAV_ZOOM;
-        else if (m_iKeys & 0x1)
-            m_nOperation = NAV_PAN;
-        else if (bMiddle && bRight)
-            m_nOperation = NAV_PAN;
-        else if (bLeft && bMiddle)
-            m_nOperation = NAV_ZOOM;
-        else if (bLeft)
-            m_nOperation = m_nNavMode;
-        else
-            m_nOperation = NAV_ROTATE;
-        if (m_nOperation != nOld) {
-            m_fAnchorX = m_fCurX;
-            m_fAnchorY = m_fCurY;
-            m_fDeltaX = 0.0f;
-            m_fDeltaY = 0.0f;
-            m_ptAnchor = m_ptCur;
-        }
-    }
-    if (m_nOperation == NAV_NONE) {
-        m_iPixDeltaX = 0;
-        m_iPixDeltaY = 0;
-        m_iMaxDevX = 0;
-        m_iMaxDevY = 0;
-    }
+    // The right button alone selects nothing.
+    bool bDragButton = m_iButtons & 0x3;
+    m_nOperation = bDragButton ? OperationOfButtons() : NAV_NONE;
+    if (bDragButton && m_nOperation != nOld)
+        RestartDragAtCurrentPoint();
+    // The largest distances survive a change of operation within one drag.
+    if (m_nOperation == NAV_NONE)
+        ClearDragDistances();
     if (m_bAccelActive)
         StartNavTimer();
     else
         StopNavTimer();
     if (bUpdateCursor)
         UpdateCursor();
+}
+
+void Gyrospect::ReselectOperation(bool bUpdateCursor) {
+    SelectOperation(bUpdateCursor);
+    m_bOperationActive = m_nOperation != NAV_NONE;
+}
+
+SHORT Gyrospect::OperationOfButtons() const {
+    bool bLeft = m_iButtons & 0x1;
+    bool bMiddle = m_iButtons & 0x2;
+    bool bRight = m_iButtons & 0x4;
+    if ((m_iKeys & 0x3) == 0x3)
+        return NAV_ROTATE;
+    if (m_iKeys & 0x2)
+        return NAV_ZOOM;
+    if (m_iKeys & 0x1)
+        return NAV_PAN;
+    if (bMiddle && bRight)
+        return NAV_PAN;
+    if (bLeft && bMiddle)
+        return NAV_ZOOM;
+    return bLeft ? m_nNavMode : NAV_ROTATE;
+}
+
+void Gyrospect::RestartDragAtCurrentPoint() {
+    m_fAnchorX = m_fCurX;
+    m_fAnchorY = m_fCurY;
+    m_fDeltaX = 0.0f;
+    m_fDeltaY = 0.0f;
+    m_ptAnchor = m_ptCur;
+}
+
+void Gyrospect::ClearDragDistances() {
+    m_iPixDeltaX = 0;
+    m_iPixDeltaY = 0;
+    m_iMaxDevX = 0;
+    m_iMaxDevY = 0;
 }
 
 HCURSOR Gyrospect::CursorOf(SHORT nOperation) const {

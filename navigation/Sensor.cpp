@@ -4,10 +4,10 @@
 
 namespace {
 
-constexpr DWORD kGroupUp = 0x00030003;    // G1
-constexpr DWORD kGroupDown = 0x000C000C;  // G2
-constexpr DWORD kGroupLeft = 0x00300030;  // G3
-constexpr DWORD kGroupRight = 0x00C000C0; // G4
+constexpr DWORD kGroupUp = 0x00030003;
+constexpr DWORD kGroupDown = 0x000C000C;
+constexpr DWORD kGroupLeft = 0x00300030;
+constexpr DWORD kGroupRight = 0x00C000C0;
 constexpr LONG kSpeedCategory = 0;
 constexpr LONG kMotionCategory = 3;
 constexpr LONG kSlowerEvent = 0x303;

@@ -84,10 +84,3 @@ void EnterField(CByteStream& stream, const FieldPosition& field) {
         std::min<std::uintptr_t>(field.dwLength, BytesBeforeEnd(stream, stream.m_pCursor));
     stream.m_pFieldEnd = stream.m_pCursor + payload;
 }
-
-bool FindField(CByteStream& stream, DWORD dwTag) {
-    std::optional<FieldPosition> field = LocateField(stream, dwTag);
-    if (field)
-        EnterField(stream, *field);
-    return field.has_value();
-}

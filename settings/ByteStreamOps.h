@@ -39,6 +39,3 @@ std::optional<FieldPosition> LocateField(const CByteStream& stream, DWORD dwTag)
 // Makes a located field current: its start, the cursor after its header and the end
 // of its payload (never beyond the stream's end).
 void EnterField(CByteStream& stream, const FieldPosition& field);
-
-// LocateField and EnterField; the stream is unchanged when the field is absent.
-bool FindField(CByteStream& stream, DWORD dwTag);

@@ -3,6 +3,21 @@
 #include "navigation/Gyrospect.h"
 #include "ui/PreferencesSheet.h"
 
+namespace {
+
+void EnableIf(INT* UIFlags, bool bEnabled) {
+    if (!bEnabled)
+        *UIFlags &= ~UIF_ENABLED;
+}
+
+// The flags the host passes in have the check bit clear; it is only ever set.
+void CheckIf(INT* UIFlags, bool bChecked) {
+    if (bChecked)
+        *UIFlags |= UIF_CHECKED;
+}
+
+} // namespace
+
 HRESULT Gyrospect::UpdateUIHandler(INT menuid, INT* UIFlags) {
     if (!UIFlags)
         return E_INVALIDARG;
@@ -39,48 +54,43 @@ bool Gyrospect::IsSpecialDisplayMode() {
 
 void Gyrospect::UpdateCommandFlags(INT menuid, INT* UIFlags, LONG count, LONG index) {
     bool bSpecial = IsSpecialDisplayMode();
-    auto enableIf = [UIFlags](bool bEnabled) {
-        if (!bEnabled)
-            *UIFlags &= ~UIF_ENABLED;
-    };
-    auto checkIf = [UIFlags](bool bChecked) {
-        if (bChecked)
-            *UIFlags |= UIF_CHECKED;
-    };
-    auto oneShot = [&](SHORT nMode) {
-        if (!bSpecial) {
-            checkIf(m_nNavMode == nMode);
-            return;
-        }
-        if (m_nNavMode == nMode)
-            LeaveOneShotMode();
-        enableIf(false);
-    };
     switch (static_cast<UINT>(menuid)) {
     case ID_VIEW_PREVIOUS:
-        enableIf(count != 0 && index != 0);
+        EnableIf(UIFlags, count != 0 && index != 0);
         break;
     case ID_VIEW_NEXT:
-        enableIf(count != 0 && std::int64_t{index} != std::int64_t{count} - 1);
+        EnableIf(UIFlags, count != 0 && std::int64_t{index} != std::int64_t{count} - 1);
         break;
     case ID_ZOOM_AREA:
-        oneShot(NAV_ZOOMAREA);
+        UpdateOneShotFlags(NAV_ZOOMAREA, bSpecial, UIFlags);
         break;
     case ID_SEEK:
-        oneShot(NAV_SEEK);
+        UpdateOneShotFlags(NAV_SEEK, bSpecial, UIFlags);
         break;
     case ID_ROTATE:
-        checkIf(m_nNavMode == NAV_ROTATE);
+        CheckIf(UIFlags, m_nNavMode == NAV_ROTATE);
         break;
     case ID_PAN:
-        checkIf(m_nNavMode == NAV_PAN);
+        CheckIf(UIFlags, m_nNavMode == NAV_PAN);
         break;
     case ID_ZOOM:
-        checkIf(m_nNavMode == NAV_ZOOM);
+        CheckIf(UIFlags, m_nNavMode == NAV_ZOOM);
         break;
     default:
         break;
     }
+}
+
+// The one-shot modes are unavailable in a special display mode, and an object left in
+// one returns to its saved mode.
+void Gyrospect::UpdateOneShotFlags(SHORT nMode, bool bSpecial, INT* UIFlags) {
+    if (!bSpecial) {
+        CheckIf(UIFlags, m_nNavMode == nMode);
+        return;
+    }
+    if (m_nNavMode == nMode)
+        LeaveOneShotMode();
+    EnableIf(UIFlags, false);
 }
 
 void Gyrospect::LeaveOneShotMode() {
