@@ -112,6 +112,8 @@ private:
     // Shared operations of the event handlers.
     void RegisterWithNavManager();
     void RegisterMenus();
+    // The number of views in the history; 0 without one.
+    LONG SavedViewCount();
     void StartNavTimer();
     void StopNavTimer();
     void SelectOperation(bool bUpdateCursor);

@@ -135,9 +135,8 @@ BOOL Gyrospect::OnButtonDown() {
     ReselectOperation(false);
     if (!m_bOperationActive)
         return 0;
-    LONG count = 0;
-    m_pViewHistory->GetViewCount(&count);
-    if (count == 0)
+    // The view from before the navigation, when the history holds none.
+    if (SavedViewCount() == 0)
         m_pViewHistory->SaveView();
     m_pNavEngine->BeginInteraction();
     if (m_bAccelActive && m_nOperation == NAV_ZOOMAREA)

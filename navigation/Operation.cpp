@@ -7,6 +7,13 @@ void Gyrospect::RegisterWithNavManager() {
         m_pNavManager->RegisterEventsSink(m_hView, EventsSink());
 }
 
+LONG Gyrospect::SavedViewCount() {
+    LONG count = 0;
+    if (m_pViewHistory)
+        m_pViewHistory->GetViewCount(&count);
+    return count;
+}
+
 void Gyrospect::StartNavTimer() {
     if (m_pNavServices && !m_bTimerSinkAdded) {
         m_pNavServices->AddTimerSink(TimerSink());

@@ -21,12 +21,10 @@ void CheckIf(INT* UIFlags, bool bChecked) {
 HRESULT Gyrospect::UpdateUIHandler(INT menuid, INT* UIFlags) {
     if (!UIFlags)
         return E_INVALIDARG;
-    LONG count = 0;
+    LONG count = SavedViewCount();
     LONG index = 0;
-    if (m_pViewHistory) {
-        m_pViewHistory->GetViewCount(&count);
+    if (m_pViewHistory)
         m_pViewHistory->GetCurrentViewIndex(&index);
-    }
     if (!m_bActiveStatus) {
         if (m_pNavManager)
             m_pNavManager->UpdateUIForView(menuid, UIFlags, m_hView);
@@ -100,9 +98,7 @@ void Gyrospect::LeaveOneShotMode() {
 }
 
 HRESULT Gyrospect::UICommandHandler(UINT menuid) {
-    LONG count = 0;
-    if (m_pViewHistory)
-        m_pViewHistory->GetViewCount(&count);
+    LONG count = SavedViewCount();
     if (m_nNavMode == NAV_ZOOMAREA || m_nNavMode == NAV_SEEK) {
         m_nAppliedOperation = NAV_NONE;
         SelectOperation(true);
