@@ -12,7 +12,8 @@ inline constexpr COLORREF kFillBlue = RGB(30, 60, 200);
 inline constexpr COLORREF kPatternGreen = RGB(40, 160, 60);
 inline constexpr COLORREF kMaskBrush = RGB(230, 140, 20);
 
-void PaintCanvas(HDC hdc);
+// bCellFrames draws a frame around each cell.
+void PaintCanvas(HDC hdc, bool bCellFrames);
 
 void PaintFills(HDC hdc, const RECT& rc);
 void PaintBevels(HDC hdc, const RECT& rc);

@@ -1,6 +1,8 @@
 #include "GalleryFixture.h"
 
+#include "platform/gallery/GalleryPainter.h"
 #include "platform/gfx/Rect.h"
+#include "platform/gfx/SysColor.h"
 
 namespace gyro::test {
 
@@ -48,7 +50,24 @@ FrameGeometry GalleryTest::Geometry() const {
     INT iBorder = ptClient.x - rcFrame.left;
     RECT rcMenuBar{iBorder, iBorder, rcFrame.right - rcFrame.left - iBorder,
                    ptClient.y - rcFrame.top};
-    return FrameGeometry{rcMenuBar, POINT{ptCanvas.x - rcFrame.left, ptCanvas.y - rcFrame.top}};
+    auto InWindow = [&](HWND hWnd) {
+        RECT rc{};
+        GetWindowRect(hWnd, &rc);
+        OffsetRect(&rc, -rcFrame.left, -rcFrame.top);
+        return rc;
+    };
+    return FrameGeometry{rcMenuBar, InWindow(gallery::GetGalleryToolbar(m_hFrame)),
+                         InWindow(gallery::GetGalleryStatusBar(m_hFrame)),
+                         POINT{ptCanvas.x - rcFrame.left, ptCanvas.y - rcFrame.top}};
+}
+
+POINT GalleryTest::ButtonCentre(INT iButton) const {
+    HWND hToolbar = gallery::GetGalleryToolbar(m_hFrame);
+    RECT rc{};
+    ToolbarGetButtonRect(hToolbar, iButton, &rc);
+    POINT pt{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    ClientToScreen(hToolbar, &pt);
+    return pt;
 }
 
 POINT GalleryTest::InFrame(gallery::Cell cell, INT dx, INT dy) const {
@@ -65,6 +84,24 @@ FrameGeometry MeasureFrame() {
     } probe;
     probe.SetUp();
     return probe.Geometry();
+}
+
+void ExpectGallery(const WindowImage& image, const FrameGeometry& geometry) {
+    ASSERT_EQ(image.size, gallery::kFrameSize);
+    RECT rcFirstTitle = geometry.rcMenuBar;
+    rcFirstTitle.right = rcFirstTitle.left + 40;
+    EXPECT_GT(image.Count(rcFirstTitle, GetSysColor(COLOR_MENU)), 200) << "menu bar";
+    EXPECT_GT(image.Count(rcFirstTitle, GetSysColor(COLOR_MENUTEXT)), 10) << "menu titles";
+    // The first button: its bevel's light edge and the folder's yellow.
+    RECT rcFirstButton = geometry.rcToolbar;
+    rcFirstButton.right = rcFirstButton.left + 30;
+    EXPECT_GT(image.Count(rcFirstButton, GetSysColor(COLOR_BTNHIGHLIGHT)), 10) << "toolbar";
+    EXPECT_GT(image.Count(geometry.rcToolbar, RGB(0, 0, 255)), 20) << "toolbar images";
+    EXPECT_GT(image.Count(geometry.rcStatusBar, GetSysColor(COLOR_BTNTEXT)), 10) << "status";
+    POINT ptRed = gallery::CellPoint(gallery::Cell::Fills, 20, 15);
+    EXPECT_EQ(image.At(POINT{geometry.ptCanvas.x + ptRed.x, geometry.ptCanvas.y + ptRed.y}),
+              gallery::kFillRed)
+        << "canvas";
 }
 
 } // namespace gyro::test

@@ -25,6 +25,8 @@ struct WindowImage {
 // Where the frame's parts lie in window coordinates, measured on a headless screen.
 struct FrameGeometry {
     RECT rcMenuBar;
+    RECT rcToolbar;
+    RECT rcStatusBar;
     POINT ptCanvas; // the canvas's client origin
 };
 
@@ -35,6 +37,8 @@ protected:
     WindowImage Image() const;
     FrameGeometry Geometry() const;
     POINT InFrame(gallery::Cell cell, INT dx, INT dy) const;
+    // The screen point at the centre of toolbar button iButton.
+    POINT ButtonCentre(INT iButton) const;
 
     HeadlessBackend m_screen{SIZE{1024, 768}};
     HWND m_hFrame;
@@ -42,5 +46,9 @@ protected:
 
 // The frame's geometry on a screen of its own, for checking an image made elsewhere.
 FrameGeometry MeasureFrame();
+
+// The screenshot shows the frame at its size with its menu bar, toolbar, status bar and
+// canvas where the geometry says they are.
+void ExpectGallery(const WindowImage& image, const FrameGeometry& geometry);
 
 } // namespace gyro::test

@@ -15,19 +15,6 @@ namespace {
 
 const std::string kProgram = GYRO_GALLERY_PROGRAM;
 
-// The screenshot shows the frame at its size, the menu bar with its titles and the
-// canvas, where the geometry measured on a screen of the test's own says they are.
-void ExpectGallery(const WindowImage& image, const FrameGeometry& geometry) {
-    ASSERT_EQ(image.size, gallery::kFrameSize);
-    RECT rcFirstTitle = geometry.rcMenuBar;
-    rcFirstTitle.right = rcFirstTitle.left + 40;
-    EXPECT_GT(image.Count(rcFirstTitle, GetSysColor(COLOR_MENU)), 200);
-    EXPECT_GT(image.Count(rcFirstTitle, GetSysColor(COLOR_MENUTEXT)), 10);
-    POINT ptRed = gallery::CellPoint(gallery::Cell::Fills, 20, 15);
-    EXPECT_EQ(image.At(POINT{geometry.ptCanvas.x + ptRed.x, geometry.ptCanvas.y + ptRed.y}),
-              gallery::kFillRed);
-}
-
 class GalleryProgramTest : public testing::Test {
 protected:
     std::string Out(const char* pszName) const { return m_dir.File(pszName); }

@@ -8,22 +8,73 @@ namespace {
 
 using gallery::Cell;
 
-TEST_F(GalleryTest, TheFrameHasAMenuBarWithItsTitles) {
+// From a cell's drawing area up to the top of its frame.
+constexpr INT kCellTop = gallery::kCaptionHeight + 4;
+
+TEST_F(GalleryTest, TheFrameShowsItsMenuBarToolbarStatusBarAndCanvas) {
     HMENU hBar = GetMenu(m_hFrame);
     ASSERT_EQ(GetMenuItemCount(hBar), 3);
     char szTitle[16] = {};
     GetMenuStringA(hBar, 0, szTitle, sizeof szTitle, MF_BYPOSITION);
     EXPECT_STREQ(szTitle, "&File");
-    EXPECT_EQ(GetMenuState(GetSubMenu(hBar, 0), gallery::ID_FILE_OPEN, MF_BYCOMMAND) & MF_GRAYED,
-              MF_GRAYED);
-
+    HWND hToolbar = gallery::GetGalleryToolbar(m_hFrame);
+    EXPECT_EQ(ToolbarGetButtonCount(hToolbar), 6);
+    EXPECT_EQ(StatusBarGetShownText(gallery::GetGalleryStatusBar(m_hFrame)), gallery::kReadyText);
     FrameGeometry geometry = Geometry();
-    ASSERT_GT(geometry.rcMenuBar.bottom - geometry.rcMenuBar.top, 10);
-    WindowImage image = Image();
-    RECT rcFirstTitle = geometry.rcMenuBar;
-    rcFirstTitle.right = rcFirstTitle.left + 40;
-    EXPECT_GT(image.Count(rcFirstTitle, GetSysColor(COLOR_MENU)), 200);
-    EXPECT_GT(image.Count(rcFirstTitle, GetSysColor(COLOR_MENUTEXT)), 10);
+    EXPECT_EQ(geometry.rcToolbar.top, geometry.rcMenuBar.bottom);
+    EXPECT_EQ(geometry.ptCanvas.y, geometry.rcToolbar.bottom);
+    ExpectGallery(Image(), geometry);
+}
+
+TEST_F(GalleryTest, ButtonsAndMenuItemsFollowTheFramesState) {
+    HWND hToolbar = gallery::GetGalleryToolbar(m_hFrame);
+    EXPECT_EQ(ToolbarGetButtonState(hToolbar, gallery::ID_FILE_OPEN) & TBSTATE_ENABLED, 0u);
+    EXPECT_NE(ToolbarGetButtonState(hToolbar, gallery::ID_VIEW_CELL_FRAMES) & TBSTATE_CHECKED, 0u);
+    POINT ptFrame = InFrame(Cell::Fills, -4, -kCellTop);
+    COLORREF crFrame = GetSysColor(COLOR_BTNSHADOW);
+    EXPECT_EQ(Image().At(ptFrame), crFrame);
+
+    m_screen.Click(ButtonCentre(2).x, ButtonCentre(2).y); // cell frames off
+    SendMessage(m_hFrame, WM_COMMAND, gallery::ID_VIEW_STATUS_BAR, 0);
+    m_screen.Flush();
+    EXPECT_EQ(ToolbarGetButtonState(hToolbar, gallery::ID_VIEW_CELL_FRAMES) & TBSTATE_CHECKED, 0u);
+    EXPECT_EQ(ToolbarGetButtonState(hToolbar, gallery::ID_VIEW_STATUS_BAR) & TBSTATE_CHECKED, 0u);
+    EXPECT_EQ(Image().At(ptFrame), GetSysColor(COLOR_WINDOW));
+    RECT rcCanvas{};
+    GetClientRect(gallery::GetGalleryCanvas(m_hFrame), &rcCanvas);
+    RECT rcClient{};
+    GetClientRect(m_hFrame, &rcClient);
+    EXPECT_EQ(rcCanvas.bottom,
+              rcClient.bottom - (Geometry().rcToolbar.bottom - Geometry().rcToolbar.top));
+
+    // The View menu's check marks are set as it opens.
+    HMENU hView = GetSubMenu(GetMenu(m_hFrame), 1);
+    UINT uStatusBar = 0;
+    UINT uToolbar = 0;
+    m_screen.WhenIdle([&] {
+        uStatusBar = GetMenuState(hView, gallery::ID_VIEW_STATUS_BAR, MF_BYCOMMAND);
+        uToolbar = GetMenuState(hView, gallery::ID_VIEW_TOOLBAR, MF_BYCOMMAND);
+        EndMenu();
+    });
+    RECT rcFrame{};
+    GetWindowRect(m_hFrame, &rcFrame);
+    RECT rcBar = Geometry().rcMenuBar;
+    m_screen.Click(rcFrame.left + rcBar.left + 60, rcFrame.top + (rcBar.top + rcBar.bottom) / 2);
+    EXPECT_EQ(uStatusBar & MF_CHECKED, 0u);
+    EXPECT_EQ(uToolbar & MF_CHECKED, MF_CHECKED);
+}
+
+TEST_F(GalleryTest, PointingAtAButtonPromptsInTheStatusBar) {
+    HWND hStatus = gallery::GetGalleryStatusBar(m_hFrame);
+    m_screen.MouseMove(ButtonCentre(2).x, ButtonCentre(2).y);
+    EXPECT_EQ(StatusBarGetShownText(hStatus), "Shows or hides the frames around the cells");
+    m_screen.MouseMove(ButtonCentre(5).x, ButtonCentre(5).y);
+    m_screen.Click(ButtonCentre(5).x, ButtonCentre(5).y);
+    POINT ptCanvas{100, 100};
+    ClientToScreen(gallery::GetGalleryCanvas(m_hFrame), &ptCanvas);
+    m_screen.MouseMove(ptCanvas.x, ptCanvas.y);
+    m_screen.Advance(500); // the toolbar's timer sees the pointer gone
+    EXPECT_EQ(StatusBarGetShownText(hStatus), gallery::kAboutText);
 }
 
 // One pixel of each cell where the drawing call leaves a colour of its own.
