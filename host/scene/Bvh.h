@@ -2,9 +2,11 @@
 // heuristics, for ray queries in the mesh's own float frame.
 #pragma once
 
+#include "LargeMemory.h"
 #include "Vec3f.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -28,18 +30,22 @@ public:
                                          std::span<const uint32_t> indices, Vec3f origin,
                                          Vec3f direction, float fMaxT) const;
 
-    std::size_t NodeCount() const { return m_nodes.size(); }
+    bool IsEmpty() const { return m_triangles.empty(); }
 
-private:
+    // Inner nodes have count 0 and their children at firstOrLeft and firstOrLeft + 1.
     struct Node {
         Vec3f min;
         uint32_t firstOrLeft = 0; // first triangle of a leaf, or the left child
         Vec3f max;
         uint32_t count = 0; // triangles of a leaf; 0 for an inner node
     };
+
+private:
     friend class BvhBuilder;
 
-    std::vector<Node> m_nodes;
+    // Shared by copies, as a built tree never changes. Between subtrees built apart lie
+    // nodes that are never written nor reached; the root is the first.
+    std::shared_ptr<const LargeArray<Node>> m_nodes;
     std::vector<uint32_t> m_triangles; // triangle ids in leaf order
 };
 

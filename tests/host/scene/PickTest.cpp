@@ -129,8 +129,9 @@ TEST(PickTest, FarFromTheOriginPicksAsPreciselyAsAtIt) {
 }
 
 TEST(PickTest, TreeFindsTheSameNearestHitAsEveryTriangle) {
+    // The field is large enough for its halves to be built as separate tasks.
     Scene scene;
-    scene.AddMesh(MakeHeightField(40, 10));
+    scene.AddMesh(MakeHeightField(80, 10));
     scene.AddMesh(MakeTorusKnot({0, 1, 0}, 3, 0.6, 96, 12));
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> u(-6, 6);

@@ -1,0 +1,37 @@
+#include "LargeMemory.h"
+
+#include <cstdint>
+#include <sys/mman.h>
+
+namespace gyro::host {
+
+namespace {
+
+constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
+
+} // namespace
+
+void AdviseHugePages(void* p, std::size_t bytes) {
+    std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(p) + kHugePage - 1) & ~(kHugePage - 1);
+    std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(kHugePage - 1);
+    // Only a hint: where the system refuses, the memory works in small pages.
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+void* MapLarge(std::size_t bytes) {
+    if (bytes == 0)
+        return nullptr;
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    AdviseHugePages(p, bytes);
+    return p;
+}
+
+void UnmapLarge(void* p, std::size_t bytes) {
+    if (p)
+        munmap(p, bytes);
+}
+
+} // namespace gyro::host
