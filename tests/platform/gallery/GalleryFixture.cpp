@@ -39,13 +39,13 @@ WindowImage GalleryTest::Image() const {
     return image;
 }
 
-FrameGeometry GalleryTest::Geometry() const {
+FrameGeometry MeasureFrame(HWND hFrame) {
     RECT rcFrame{};
-    GetWindowRect(m_hFrame, &rcFrame);
+    GetWindowRect(hFrame, &rcFrame);
     POINT ptCanvas{0, 0};
-    ClientToScreen(gallery::GetGalleryCanvas(m_hFrame), &ptCanvas);
+    ClientToScreen(gallery::GetGalleryCanvas(hFrame), &ptCanvas);
     POINT ptClient{0, 0};
-    ClientToScreen(m_hFrame, &ptClient);
+    ClientToScreen(hFrame, &ptClient);
     // The menu bar fills the strip between the frame's border and its client area.
     INT iBorder = ptClient.x - rcFrame.left;
     RECT rcMenuBar{iBorder, iBorder, rcFrame.right - rcFrame.left - iBorder,
@@ -56,8 +56,8 @@ FrameGeometry GalleryTest::Geometry() const {
         OffsetRect(&rc, -rcFrame.left, -rcFrame.top);
         return rc;
     };
-    return FrameGeometry{rcMenuBar, InWindow(gallery::GetGalleryToolbar(m_hFrame)),
-                         InWindow(gallery::GetGalleryStatusBar(m_hFrame)),
+    return FrameGeometry{rcMenuBar, InWindow(gallery::GetGalleryToolbar(hFrame)),
+                         InWindow(gallery::GetGalleryStatusBar(hFrame)),
                          POINT{ptCanvas.x - rcFrame.left, ptCanvas.y - rcFrame.top}};
 }
 

@@ -30,12 +30,15 @@ struct FrameGeometry {
     POINT ptCanvas; // the canvas's client origin
 };
 
+// The parts of a frame on whatever screen it is.
+FrameGeometry MeasureFrame(HWND hFrame);
+
 class GalleryTest : public testing::Test {
 protected:
     void SetUp() override;
 
     WindowImage Image() const;
-    FrameGeometry Geometry() const;
+    FrameGeometry Geometry() const { return MeasureFrame(m_hFrame); }
     POINT InFrame(gallery::Cell cell, INT dx, INT dy) const;
     // The screen point at the centre of toolbar button iButton.
     POINT ButtonCentre(INT iButton) const;
