@@ -4,33 +4,30 @@ namespace gyro::host {
 
 namespace {
 
-// The projection is applied through its four nonzero terms rather than a full matrix:
-// vertex work runs on one thread in a software driver.
+// Vertex work and triangle setup run on one thread in a software driver, so the vertex
+// stage is lean: the projection goes through its four nonzero terms, and the light
+// reaches the fragments as one value, how squarely the surface faces the eye (the
+// light sits at the eye, so this is the diffuse term and the specular half angle).
 constexpr const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModelView;
 uniform vec4 uProjection;
-out vec3 vEyePosition;
-out vec3 vNormal;
+out float vFacing;
 void main() {
     vec3 p = (uModelView * vec4(aPosition, 1.0)).xyz;
-    vEyePosition = p;
-    vNormal = mat3(uModelView) * aNormal;
+    vFacing = abs(dot(mat3(uModelView) * aNormal, p)) * inversesqrt(dot(p, p));
     gl_Position = vec4(p.xy * uProjection.xy, p.z * uProjection.z + uProjection.w, -p.z);
 }
 )";
 
-// The light sits at the eye, so the half vector is the view vector itself.
 constexpr const char* kFragment = R"(#version 330 core
-in vec3 vEyePosition;
-in vec3 vNormal;
+in float vFacing;
 uniform vec3 uColor;
 uniform float uLit;
 out vec4 oColor;
 void main() {
-    float facing = abs(dot(normalize(vNormal), normalize(-vEyePosition)));
-    vec3 lit = uColor * (0.2 + 0.8 * facing) + vec3(0.25 * pow(facing, 40.0));
+    vec3 lit = uColor * (0.2 + 0.8 * vFacing) + vec3(0.25 * pow(vFacing, 40.0));
     oColor = vec4(mix(uColor, lit, uLit), 1.0);
 }
 )";

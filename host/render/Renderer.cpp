@@ -3,9 +3,24 @@
 #include "DepthFit.h"
 #include "ViewTransform.h"
 
+#include <malloc.h>
+
 namespace gyro::host {
 
+namespace {
+
+// A software driver allocates tens of megabytes for each frame of a large mesh and frees
+// them again; with the default heap trimming every frame faults all those pages back
+// in, which costs as much as drawing. Keeping a pad at the top of the heap avoids it.
+void KeepFrameMemory() {
+    static const bool s_bDone = mallopt(M_TOP_PAD, 64 << 20) != 0;
+    (void)s_bDone;
+}
+
+} // namespace
+
 std::unique_ptr<Renderer> Renderer::Create(const GlFunctions& gl, std::string& strError) {
+    KeepFrameMemory();
     auto pMeshes = MeshProgram::Create(gl, strError);
     auto pScreen = pMeshes != nullptr ? ScreenPainter::Create(gl, strError) : nullptr;
     if (pScreen == nullptr)
