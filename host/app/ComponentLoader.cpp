@@ -1,0 +1,69 @@
+#include "ComponentLoader.h"
+
+#include "host/engine/NavEngine.h"
+#include "include/gyrospect/Gyrospect.h"
+#include "platform/module/Module.h"
+#include "platform/okucom/OKUComCreate.h"
+
+#include <cstdio>
+
+namespace gyro::app {
+
+namespace {
+
+std::string HexResult(HRESULT hr) {
+    char sz[16];
+    std::snprintf(sz, sizeof(sz), "0x%08X", static_cast<unsigned>(hr));
+    return sz;
+}
+
+} // namespace
+
+ComponentLoader::ComponentLoader() {
+    ComPtr<IClassFactory> pFactory = host::CreateNavEngineClassFactory();
+    if (pFactory)
+        OKURegisterClassObject(CLSID_NavEngine, pFactory.Get(), &m_dwEngineCookie);
+}
+
+ComponentLoader::~ComponentLoader() {
+    if (m_dwEngineCookie)
+        OKURevokeClassObject(m_dwEngineCookie);
+}
+
+HRESULT ComponentLoader::CreateNavigationObject(ComPtr<IUnknown>* ppObject, std::string& strError) {
+    HRESULT hr = OKUCoCreateInstance(CLSID_Gyrospect, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                     ppObject->ReleaseAndGetVoidAddress());
+    if (hr == REGDB_E_CLASSNOTREG) {
+        hr = RegisterBuiltComponent(strError);
+        if (FAILED(hr))
+            return hr;
+        hr = OKUCoCreateInstance(CLSID_Gyrospect, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                 ppObject->ReleaseAndGetVoidAddress());
+    }
+    if (FAILED(hr))
+        strError = "cannot create the navigation component (" + HexResult(hr) + ")";
+    return hr;
+}
+
+HRESULT ComponentLoader::RegisterBuiltComponent(std::string& strError) {
+    HMODULE hModule = LoadLibraryA(kComponentFile);
+    if (!hModule) {
+        strError = std::string("the navigation component is not registered and ") + kComponentFile +
+                   " was not found beside the program";
+        return REGDB_E_CLASSNOTREG;
+    }
+    char szPath[1024] = {};
+    GetModuleFileNameA(hModule, szPath, sizeof(szPath));
+    auto pfnRegister =
+        reinterpret_cast<DllRegisterServerFn>(GetProcAddress(hModule, "DllRegisterServer"));
+    HRESULT hr = pfnRegister ? pfnRegister() : CLASS_E_CLASSNOTAVAILABLE;
+    FreeLibrary(hModule);
+    if (FAILED(hr)) {
+        strError = std::string("cannot register ") + szPath + " (" + HexResult(hr) + ")";
+        return hr;
+    }
+    m_strNotice = std::string("Registered the navigation component ") + szPath;
+    return S_OK;
+}
+
+} // namespace gyro::app

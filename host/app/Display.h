@@ -1,0 +1,34 @@
+// Where the viewer's windows show: the headless virtual screen with an offscreen 3D
+// view, or real windows with an OpenGL view.
+#pragma once
+
+#include "ViewPresenter.h"
+
+#include <memory>
+#include <string>
+
+namespace gyro {
+class HeadlessBackend;
+class SdlBackend;
+} // namespace gyro
+
+namespace gyro::app {
+
+class Display {
+public:
+    virtual ~Display() = default;
+    virtual bool IsHeadless() const = 0;
+    virtual std::unique_ptr<ViewPresenter> CreatePresenter(HWND hTopLevel, const RECT& rcView,
+                                                           std::string& strError) = 0;
+    // What the top-level window shows now, as a PNG file.
+    virtual bool SaveWindowPng(HWND hWnd, const std::string& strPath) = 0;
+    // The virtual screen, when headless.
+    virtual HeadlessBackend* Headless() { return nullptr; }
+};
+
+// Installs the headless backend (a screen of the given size).
+std::unique_ptr<Display> CreateHeadlessDisplay(SIZE screen);
+// Real windows; null with one line in strError when there is no display.
+std::unique_ptr<Display> CreateWindowDisplay(std::string& strError);
+
+} // namespace gyro::app

@@ -1,0 +1,196 @@
+#include "PathDialog.h"
+
+#include "platform/gfx/Gdi.h"
+
+#include <algorithm>
+
+namespace gyro::app {
+
+namespace {
+
+constexpr INT kWidth = 460;
+constexpr INT kHeight = 118;
+constexpr INT kMargin = 10;
+constexpr INT kButtonWidth = 80;
+constexpr INT kButtonHeight = 24;
+constexpr INT kOk = 1;
+constexpr INT kCancel = 2;
+
+struct DialogState {
+    std::string strPrompt;
+    std::string strText;
+    bool bEdit = true;
+};
+
+RECT EditRect() {
+    return {kMargin, 34, kWidth - kMargin, 58};
+}
+
+RECT ButtonRect(INT iButton) {
+    INT right = kWidth - kMargin - (iButton == kCancel ? 0 : kButtonWidth + kMargin);
+    return {right - kButtonWidth, kHeight - kMargin - kButtonHeight, right, kHeight - kMargin};
+}
+
+bool Inside(const RECT& rc, INT x, INT y) {
+    return x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom;
+}
+
+DialogState* StateOf(HWND hWnd) {
+    return reinterpret_cast<DialogState*>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+}
+
+void PaintButton(HDC hdc, const RECT& rc, LPCSTR pszText) {
+    FillSolidRect(hdc, &rc, GetSysColor(COLOR_BTNFACE));
+    Draw3dRect(hdc, &rc, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
+    RECT rcText = rc;
+    DrawTextA(hdc, pszText, -1, &rcText, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+void Paint(HWND hWnd, HDC hdc) {
+    DialogState* pState = StateOf(hWnd);
+    RECT rc{0, 0, kWidth, kHeight};
+    FillSolidRect(hdc, &rc, GetSysColor(COLOR_BTNFACE));
+    Draw3dRect(hdc, &rc, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
+    RECT rcPrompt{kMargin, kMargin, kWidth - kMargin, 30};
+    DrawTextA(hdc, pState->strPrompt.c_str(), -1, &rcPrompt, DT_LEFT | DT_NOPREFIX | DT_SINGLELINE);
+    if (pState->bEdit) {
+        RECT rcEdit = EditRect();
+        FillSolidRect(hdc, &rcEdit, GetSysColor(COLOR_WINDOW));
+        Draw3dRect(hdc, &rcEdit, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+        RECT rcText{rcEdit.left + 4, rcEdit.top, rcEdit.right - 4, rcEdit.bottom};
+        SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
+        SIZE szText{};
+        GetTextExtentPoint32A(hdc, pState->strText.c_str(),
+                              static_cast<INT>(pState->strText.size()), &szText);
+        // The end of a long line stays in sight: that is where the caret is.
+        bool bLong = szText.cx > rcText.right - rcText.left - 2;
+        DrawTextA(hdc, pState->strText.c_str(), -1, &rcText,
+                  (bLong ? DT_RIGHT : DT_LEFT) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        INT xCaret = std::min<INT>(rcText.left + szText.cx + 1, rcText.right - 1);
+        RECT rcCaret{xCaret, rcEdit.top + 4, xCaret + 1, rcEdit.bottom - 4};
+        FillSolidRect(hdc, &rcCaret, GetSysColor(COLOR_WINDOWTEXT));
+        PaintButton(hdc, ButtonRect(kOk), "OK");
+    }
+    PaintButton(hdc, ButtonRect(kCancel), pState->bEdit ? "Cancel" : "OK");
+}
+
+void AppendUtf8(std::string& str, char32_t ch) {
+    if (ch < 0x80) {
+        str += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+        str += static_cast<char>(0xC0 | (ch >> 6));
+        str += static_cast<char>(0x80 | (ch & 0x3F));
+    } else if (ch < 0x10000) {
+        str += static_cast<char>(0xE0 | (ch >> 12));
+        str += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        str += static_cast<char>(0x80 | (ch & 0x3F));
+    } else if (ch < 0x110000) {
+        str += static_cast<char>(0xF0 | (ch >> 18));
+        str += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+        str += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        str += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+}
+
+void EraseLastCharacter(std::string& str) {
+    while (!str.empty() && (static_cast<BYTE>(str.back()) & 0xC0) == 0x80)
+        str.pop_back();
+    if (!str.empty())
+        str.pop_back();
+}
+
+void OnChar(HWND hWnd, char32_t ch) {
+    DialogState* pState = StateOf(hWnd);
+    if (ch == '\r') {
+        EndModalLoop(kOk);
+    } else if (ch == 27) {
+        EndModalLoop(kCancel);
+    } else if (pState->bEdit && ch == 8) {
+        EraseLastCharacter(pState->strText);
+    } else if (pState->bEdit && ch >= 32 && ch != 127 && pState->strText.size() < 4096) {
+        AppendUtf8(pState->strText, ch);
+    }
+    InvalidateRect(hWnd, nullptr, FALSE);
+}
+
+void OnClick(HWND hWnd, INT x, INT y) {
+    DialogState* pState = StateOf(hWnd);
+    if (Inside(ButtonRect(kCancel), x, y))
+        EndModalLoop(pState->bEdit ? kCancel : kOk);
+    else if (pState->bEdit && Inside(ButtonRect(kOk), x, y))
+        EndModalLoop(kOk);
+}
+
+LRESULT DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    switch (uMsg) {
+    case WM_NCCREATE:
+        SetWindowLongPtrA(
+            hWnd, GWLP_USERDATA,
+            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
+        return TRUE;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(hWnd, &ps);
+        Paint(hWnd, hdc);
+        EndPaint(hWnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_CHAR:
+        OnChar(hWnd, static_cast<char32_t>(wParam));
+        return 0;
+    case WM_LBUTTONDOWN:
+        OnClick(hWnd, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        return 0;
+    case WM_CLOSE:
+        EndModalLoop(kCancel);
+        return 0;
+    default:
+        return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+    }
+}
+
+INT RunDialog(HWND hOwner, DialogState& state) {
+    WNDCLASSA wc;
+    if (!GetClassInfoA(HINSTANCE(), kPathDialogClass, &wc)) {
+        wc = WNDCLASSA{};
+        wc.lpfnWndProc = DialogProc;
+        wc.lpszClassName = kPathDialogClass;
+        RegisterClassA(&wc);
+    }
+    RECT rcOwner{0, 0, kWidth, kHeight};
+    GetWindowRect(hOwner, &rcOwner);
+    INT x = (rcOwner.left + rcOwner.right - kWidth) / 2;
+    INT y = (rcOwner.top + rcOwner.bottom - kHeight) / 2;
+    HWND hDialog = CreateWindowExA(0, kPathDialogClass, "Gyroview", WS_POPUP | WS_VISIBLE, x, y,
+                                   kWidth, kHeight, hOwner, HMENU(), HINSTANCE(), &state);
+    if (!hDialog)
+        return kCancel;
+    HWND hFocus = GetFocus();
+    SetFocus(hDialog);
+    INT iResult = RunModalLoop(hOwner, hDialog);
+    DestroyWindow(hDialog);
+    if (IsWindow(hFocus))
+        SetFocus(hFocus);
+    return iResult;
+}
+
+} // namespace
+
+std::optional<std::string> AskForPath(HWND hOwner, const std::string& strPrompt,
+                                      const std::string& strInitial) {
+    DialogState state{strPrompt, strInitial, true};
+    if (RunDialog(hOwner, state) != kOk || state.strText.empty())
+        return std::nullopt;
+    return state.strText;
+}
+
+void ShowMessage(HWND hOwner, const std::string& strMessage) {
+    DialogState state{strMessage, "", false};
+    RunDialog(hOwner, state);
+}
+
+} // namespace gyro::app

@@ -1,0 +1,21 @@
+// A small modal dialog of the viewer's own: a prompt, one line of text to edit and
+// OK / Cancel, drawn with the 2D graphics. Enter or OK accepts, Escape or Cancel (or
+// closing) declines. Without an edit line it is a message with OK.
+#pragma once
+
+#include "platform/win/Win.h"
+
+#include <optional>
+#include <string>
+
+namespace gyro::app {
+
+// The text accepted, or nothing when declined. Runs a modal loop over hOwner.
+std::optional<std::string> AskForPath(HWND hOwner, const std::string& strPrompt,
+                                      const std::string& strInitial);
+void ShowMessage(HWND hOwner, const std::string& strMessage);
+
+// The class of the dialog's window, for tests that look for it.
+inline constexpr const char* kPathDialogClass = "GyroviewPathDialog";
+
+} // namespace gyro::app

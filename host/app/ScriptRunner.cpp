@@ -1,0 +1,272 @@
+#include "ScriptRunner.h"
+
+#include "AppCommands.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+namespace gyro::app {
+
+namespace {
+
+MouseButton ToMouseButton(Button button) {
+    switch (button) {
+    case Button::Middle:
+        return MouseButton::Middle;
+    case Button::Right:
+        return MouseButton::Right;
+    case Button::Left:
+        break;
+    }
+    return MouseButton::Left;
+}
+
+// Commands that open a modal dialog for a file: a script names the file itself.
+bool AsksForAFile(UINT uId) {
+    return uId == ID_APP_OPEN || uId == ID_APP_SAVE_SESSION || uId == ID_APP_RESTORE_SESSION ||
+           uId == ID_APP_SCREENSHOT;
+}
+
+} // namespace
+
+ScriptRunner::ScriptRunner(Viewer& viewer, HeadlessBackend& screen, std::string strOutDir,
+                           std::string strScriptDir)
+    : m_viewer(viewer), m_screen(screen), m_strOutDir(std::move(strOutDir)),
+      m_strScriptDir(std::move(strScriptDir)) {}
+
+bool ScriptRunner::Run(const Script& script) {
+    bool bAllRan = true;
+    for (const ScriptStep& step : script.steps)
+        bAllRan = RunStep(step) && bAllRan;
+    SetModifiers(0);
+    return bAllRan;
+}
+
+bool ScriptRunner::Fail(const ScriptStep& step, const std::string& strWhy) {
+    std::fprintf(stderr, "gyroview: script line %d: %s\n", step.iLine, strWhy.c_str());
+    return false;
+}
+
+POINT ScriptRunner::ToScreen(INT x, INT y) const {
+    POINT pt{x, y};
+    ClientToScreen(m_viewer.View(), &pt);
+    return pt;
+}
+
+bool ScriptRunner::WithPointAt(const ScriptStep& step, std::size_t first, POINT* pPoint) const {
+    if (step.numbers.size() < first + 2)
+        return false;
+    *pPoint = ToScreen(step.numbers[first], step.numbers[first + 1]);
+    return true;
+}
+
+void ScriptRunner::Press(Button button, POINT pt) {
+    m_screen.MouseMove(pt.x, pt.y);
+    m_screen.MouseDown(pt.x, pt.y, ToMouseButton(button));
+    m_ptPointer = pt;
+}
+
+void ScriptRunner::Release(Button button, POINT pt) {
+    m_screen.MouseMove(pt.x, pt.y);
+    m_screen.MouseUp(pt.x, pt.y, ToMouseButton(button));
+    m_ptPointer = pt;
+}
+
+void ScriptRunner::SetModifiers(INT iModifiers) {
+    auto change = [&](INT iBit, UINT uKey) {
+        if ((iModifiers & iBit) && !(m_iModifiers & iBit))
+            m_screen.KeyDown(uKey);
+        else if (!(iModifiers & iBit) && (m_iModifiers & iBit))
+            m_screen.KeyUp(uKey);
+    };
+    change(NAVKEY_SHIFT, VK_SHIFT);
+    change(NAVKEY_CONTROL, VK_CONTROL);
+    m_iModifiers = iModifiers;
+}
+
+void ScriptRunner::Key(UINT uVirtualKey, INT iModifiers) {
+    INT iHeld = m_iModifiers;
+    SetModifiers(iHeld | iModifiers);
+    m_screen.Key(uVirtualKey);
+    SetModifiers(iHeld);
+}
+
+// Each frame moves the virtual clock by its share of a second at 60 frames per second,
+// so that a run's time adds up exactly.
+void ScriptRunner::Wait(INT iFrames) {
+    for (INT i = 0; i < iFrames; ++i) {
+        long long llFrom = m_llFrames * 1000 / kFramesPerSecond;
+        ++m_llFrames;
+        long long llTo = m_llFrames * 1000 / kFramesPerSecond;
+        m_screen.Advance(static_cast<DWORD>(llTo - llFrom));
+    }
+    m_screen.Flush();
+}
+
+bool ScriptRunner::Command(const ScriptStep& step) {
+    if (AsksForAFile(step.uCommand))
+        return Fail(step, "this command asks for a file: use open, save-session, "
+                          "restore-session or shot");
+    // The preferences dialog is closed again as soon as it waits for input.
+    if (step.uCommand == ID_PREFERENCES)
+        m_screen.WhenIdle([] { EndModalLoop(2); });
+    SendMessageA(m_viewer.Frame(), WM_COMMAND, MAKEWPARAM(static_cast<INT>(step.uCommand), 0), 0);
+    m_screen.Flush();
+    return true;
+}
+
+bool ScriptRunner::Context(const ScriptStep& step) {
+    POINT pt;
+    WithPointAt(step, 0, &pt);
+    UINT uWanted = step.uCommand;
+    bool bOffered = uWanted == 0;
+    m_viewer.SetContextChooser([&](const std::vector<UINT>& commands) -> UINT {
+        bOffered =
+            bOffered || std::find(commands.begin(), commands.end(), uWanted) != commands.end();
+        return bOffered ? uWanted : 0;
+    });
+    Press(Button::Right, pt);
+    Release(Button::Right, pt);
+    m_viewer.SetContextChooser([](const std::vector<UINT>&) { return 0u; });
+    return bOffered ? true : Fail(step, "the context menu does not offer that command");
+}
+
+bool ScriptRunner::Set(const ScriptStep& step) {
+    std::optional<SettingValue> value = ParseSetting(step.strName, step.strValue);
+    IGyrospect* p = m_viewer.Navigation().Settings();
+    if (!value || !p)
+        return Fail(step, "cannot set " + step.strName);
+    auto flag = [&] { return value->dValue != 0 ? 1 : 0; };
+    auto real = [&] { return static_cast<FLOAT>(value->dValue); };
+    switch (value->setting) {
+    case Setting::Transitions:
+        p->SetCameraTransitionsEnabled(flag());
+        break;
+    case Setting::TransitionTime:
+        p->SetCameraTransitionTime(real());
+        break;
+    case Setting::Accel:
+        p->SetAccelDefaultMode(flag());
+        break;
+    case Setting::AccelMultiplier:
+        p->SetAccelMultiplier(real());
+        break;
+    case Setting::Crosshairs:
+        p->SetCrosshairsEnabled(flag());
+        break;
+    case Setting::CrosshairColor:
+        p->SetCrosshairColor(static_cast<ULONG>(value->dValue));
+        break;
+    case Setting::CrosshairWidth:
+        p->SetCrosshairLineWidth(static_cast<INT>(value->dValue));
+        break;
+    case Setting::CenterPoint:
+        p->SetCenterRotatePointEnabled(flag());
+        break;
+    case Setting::SeekPercentageOn:
+        p->SetSeekPercentageEnabled(flag());
+        break;
+    case Setting::SeekPercentage:
+        p->SetSeekPercentage(real());
+        break;
+    case Setting::AlignToFace:
+        p->SetSeekAlignToFaceEnabled(flag());
+        break;
+    case Setting::UpLock:
+        p->SetLockUpVectorEnabled(flag());
+        break;
+    case Setting::UpAxis:
+        p->SetUpVector(static_cast<INT>(value->dValue));
+        break;
+    }
+    m_screen.Flush();
+    return true;
+}
+
+std::string ScriptRunner::OutPath(const std::string& strName) const {
+    return (std::filesystem::path(m_strOutDir) / strName).string();
+}
+
+std::string ScriptRunner::ModelPath(const std::string& strName) const {
+    std::filesystem::path path(strName);
+    return path.is_absolute() ? strName : (std::filesystem::path(m_strScriptDir) / path).string();
+}
+
+bool ScriptRunner::RunStep(const ScriptStep& step) {
+    const std::vector<INT>& n = step.numbers;
+    POINT pt = m_ptPointer;
+    switch (step.kind) {
+    case StepKind::Size:
+        m_viewer.Window().SetViewSize({n[0], n[1]});
+        m_screen.Flush();
+        return true;
+    case StepKind::Move:
+        pt = ToScreen(n[0], n[1]);
+        m_screen.MouseMove(pt.x, pt.y);
+        m_ptPointer = pt;
+        return true;
+    case StepKind::Press:
+        WithPointAt(step, 0, &pt);
+        Press(step.button, pt);
+        return true;
+    case StepKind::Release:
+        WithPointAt(step, 0, &pt);
+        Release(step.button, pt);
+        return true;
+    case StepKind::Click:
+        WithPointAt(step, 0, &pt);
+        Press(step.button, pt);
+        Release(step.button, pt);
+        return true;
+    case StepKind::Context:
+        return Context(step);
+    case StepKind::Drag: {
+        Press(step.button, ToScreen(n[0], n[1]));
+        for (INT i = 1; i <= n[4]; ++i) {
+            pt = ToScreen(n[0] + (n[2] - n[0]) * i / n[4], n[1] + (n[3] - n[1]) * i / n[4]);
+            m_screen.MouseMove(pt.x, pt.y);
+        }
+        Release(step.button, pt);
+        return true;
+    }
+    case StepKind::Wheel:
+        pt = ToScreen(n[0], n[1]);
+        m_screen.MouseMove(pt.x, pt.y);
+        m_screen.Wheel(pt.x, pt.y, n[2] * WHEEL_DELTA);
+        m_ptPointer = pt;
+        return true;
+    case StepKind::Modifiers:
+        SetModifiers(step.iModifiers);
+        return true;
+    case StepKind::Key:
+        Key(step.uVirtualKey, step.iModifiers);
+        return true;
+    case StepKind::Command:
+        return Command(step);
+    case StepKind::Set:
+        return Set(step);
+    case StepKind::Wait:
+        Wait(n[0]);
+        return true;
+    case StepKind::Shot:
+        return m_viewer.SaveFrame(OutPath(step.strName + ".png")) || Fail(step, "no shot");
+    case StepKind::Screen:
+        return m_viewer.SaveWindow(OutPath(step.strName + ".png")) || Fail(step, "no screen");
+    case StepKind::CameraOut:
+        return m_viewer.SaveCamera(OutPath(step.strName + ".camera")) ||
+               Fail(step, "cannot write the camera");
+    case StepKind::Open:
+        return m_viewer.OpenModel(ModelPath(step.strValue), step.bKeepCamera) ||
+               Fail(step, "cannot open " + step.strValue);
+    case StepKind::SaveSession:
+        return m_viewer.SaveSession(OutPath(step.strValue)) || Fail(step, "session not saved");
+    case StepKind::RestoreSession:
+        return m_viewer.RestoreSession(OutPath(step.strValue)) ||
+               Fail(step, "session not restored");
+    }
+    return Fail(step, "unknown step");
+}
+
+} // namespace gyro::app

@@ -1,0 +1,54 @@
+// Runs a headless script against the viewer: input through the virtual screen as a
+// user's would come, virtual time in frames of 1/60 s, and files in the output folder.
+#pragma once
+
+#include "Script.h"
+#include "Viewer.h"
+
+#include <string>
+
+namespace gyro {
+class HeadlessBackend;
+}
+
+namespace gyro::app {
+
+class ScriptRunner {
+public:
+    // strOutDir receives shots, cameras and sessions; models are found relative to
+    // strScriptDir.
+    ScriptRunner(Viewer& viewer, HeadlessBackend& screen, std::string strOutDir,
+                 std::string strScriptDir);
+
+    // Every step in order; a step that fails is said on stderr with its line and the
+    // run goes on. False when any step failed.
+    bool Run(const Script& script);
+    bool RunStep(const ScriptStep& step);
+
+    static constexpr INT kFramesPerSecond = 60;
+
+private:
+    POINT ToScreen(INT x, INT y) const;
+    void Press(Button button, POINT pt);
+    void Release(Button button, POINT pt);
+    void SetModifiers(INT iModifiers);
+    void Wait(INT iFrames);
+    void Key(UINT uVirtualKey, INT iModifiers);
+    bool Command(const ScriptStep& step);
+    bool Context(const ScriptStep& step);
+    bool Set(const ScriptStep& step);
+    bool WithPointAt(const ScriptStep& step, std::size_t first, POINT* pPoint) const;
+    std::string OutPath(const std::string& strName) const;
+    std::string ModelPath(const std::string& strName) const;
+    bool Fail(const ScriptStep& step, const std::string& strWhy);
+
+    Viewer& m_viewer;
+    HeadlessBackend& m_screen;
+    std::string m_strOutDir;
+    std::string m_strScriptDir;
+    POINT m_ptPointer{0, 0};
+    INT m_iModifiers = 0;
+    long long m_llFrames = 0;
+};
+
+} // namespace gyro::app

@@ -1,0 +1,250 @@
+#include "SessionFile.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace gyro::app {
+
+namespace {
+
+constexpr char kMagic[8] = {'G', 'Y', 'R', 'O', 'V', 'S', 'E', 'S'};
+constexpr std::size_t kHeaderSize = 16;
+constexpr std::size_t kCameraSize = 10 * 8;
+constexpr std::size_t kFixedBodySize = kCameraSize + 5 * 4;
+constexpr std::size_t kMaxFileSize = kHeaderSize + kFixedBodySize + kMaxSessionStream + 4;
+
+constexpr UINT kEdgesFlag = 0x1;
+constexpr UINT kLayoutFlag = 0x2;
+constexpr UINT kImmersiveFlag = 0x4;
+
+class Writer {
+public:
+    void U32(std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            m_bytes.push_back(static_cast<BYTE>(v >> (8 * i)));
+    }
+    void F64(double d) {
+        std::uint64_t v;
+        std::memcpy(&v, &d, 8);
+        for (int i = 0; i < 8; ++i)
+            m_bytes.push_back(static_cast<BYTE>(v >> (8 * i)));
+    }
+    void Vec(host::Vec3d v) {
+        F64(v.x);
+        F64(v.y);
+        F64(v.z);
+    }
+    void Bytes(std::span<const BYTE> bytes) {
+        m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+    }
+    void PatchU32(std::size_t offset, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            m_bytes[offset + i] = static_cast<BYTE>(v >> (8 * i));
+    }
+    std::vector<BYTE>& Out() { return m_bytes; }
+
+private:
+    std::vector<BYTE> m_bytes;
+};
+
+// Reads from a span the caller has already checked to be long enough.
+class Reader {
+public:
+    explicit Reader(std::span<const BYTE> bytes) : m_bytes(bytes) {}
+    std::uint32_t U32() {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= static_cast<std::uint32_t>(m_bytes[m_pos++]) << (8 * i);
+        return v;
+    }
+    double F64() {
+        std::uint64_t v = 0;
+        for (int i = 0; i < 8; ++i)
+            v |= static_cast<std::uint64_t>(m_bytes[m_pos++]) << (8 * i);
+        double d;
+        std::memcpy(&d, &v, 8);
+        return d;
+    }
+    host::Vec3d Vec() {
+        double x = F64(), y = F64();
+        return {x, y, F64()};
+    }
+    std::span<const BYTE> Rest() const { return m_bytes.subspan(m_pos); }
+    std::size_t Left() const { return m_bytes.size() - m_pos; }
+
+private:
+    std::span<const BYTE> m_bytes;
+    std::size_t m_pos = 0;
+};
+
+bool IsUsableCamera(const host::Camera& c) {
+    using host::Cross;
+    using host::Length;
+    if (!host::IsFinite(c.eye) || !host::IsFinite(c.target) || !host::IsFinite(c.up))
+        return false;
+    host::Vec3d view = c.target - c.eye;
+    if (Length(view) == 0 || Length(c.up) == 0)
+        return false;
+    if (Length(Cross(host::Normalize(view), host::Normalize(c.up))) < 1e-9)
+        return false;
+    return std::isfinite(c.fovYDegrees) && c.fovYDegrees > 0 && c.fovYDegrees < 180;
+}
+
+std::uint32_t LittleU32(const BYTE* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// Every field's header and payload lie inside the stream, and one carries the tag.
+bool HasField(std::span<const BYTE> stream, std::uint32_t tag) {
+    bool bFound = false;
+    std::size_t pos = 0;
+    while (pos < stream.size()) {
+        if (stream.size() - pos < 8)
+            return false;
+        std::uint32_t fieldTag = LittleU32(&stream[pos]);
+        std::uint32_t length = LittleU32(&stream[pos + 4]);
+        if (length > stream.size() - pos - 8)
+            return false;
+        bFound = bFound || fieldTag == tag;
+        pos += 8 + std::size_t{length};
+    }
+    return bFound;
+}
+
+} // namespace
+
+std::uint32_t Crc32(std::span<const BYTE> bytes) {
+    static const std::array<std::uint32_t, 256> kTable = [] {
+        std::array<std::uint32_t, 256> table{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[i] = c;
+        }
+        return table;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (BYTE b : bytes)
+        crc = kTable[(crc ^ b) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+std::vector<BYTE> EncodeSession(const SessionData& s) {
+    Writer w;
+    w.Bytes({reinterpret_cast<const BYTE*>(kMagic), sizeof(kMagic)});
+    w.U32(kSessionFormatVersion);
+    w.U32(0);
+    w.Vec(s.camera.eye);
+    w.Vec(s.camera.target);
+    w.Vec(s.camera.up);
+    w.F64(s.camera.fovYDegrees);
+    w.U32((s.bEdges ? kEdgesFlag : 0) | (s.bLayoutMode ? kLayoutFlag : 0) |
+          (s.bImmersiveMode ? kImmersiveFlag : 0));
+    w.U32(s.uNavMode);
+    w.U32(s.bModeActive ? 1 : 0);
+    w.U32(static_cast<std::uint32_t>(s.iFieldTag));
+    w.U32(static_cast<std::uint32_t>(s.componentStream.size()));
+    w.Bytes(s.componentStream);
+    w.PatchU32(12, static_cast<std::uint32_t>(w.Out().size() - kHeaderSize));
+    w.U32(Crc32(w.Out()));
+    return std::move(w.Out());
+}
+
+std::optional<SessionData> DecodeSession(std::span<const BYTE> bytes, std::string& strError) {
+    if (bytes.size() < kHeaderSize + 4 || std::memcmp(bytes.data(), kMagic, sizeof(kMagic)) != 0) {
+        strError = "not a session file";
+        return std::nullopt;
+    }
+    Reader header(bytes.subspan(8));
+    if (header.U32() != kSessionFormatVersion) {
+        strError = "a session format this version does not know";
+        return std::nullopt;
+    }
+    std::uint32_t length = header.U32();
+    if (length != bytes.size() - kHeaderSize - 4 || length < kFixedBodySize) {
+        strError = "the file is cut short or has extra bytes";
+        return std::nullopt;
+    }
+    if (Crc32(bytes.first(bytes.size() - 4)) != LittleU32(&bytes[bytes.size() - 4])) {
+        strError = "the file is damaged (checksum mismatch)";
+        return std::nullopt;
+    }
+    Reader r(bytes.subspan(kHeaderSize, length));
+    SessionData s;
+    s.camera.eye = r.Vec();
+    s.camera.target = r.Vec();
+    s.camera.up = r.Vec();
+    s.camera.fovYDegrees = r.F64();
+    UINT uFlags = r.U32();
+    s.bEdges = uFlags & kEdgesFlag;
+    s.bLayoutMode = uFlags & kLayoutFlag;
+    s.bImmersiveMode = uFlags & kImmersiveFlag;
+    s.uNavMode = r.U32();
+    std::uint32_t active = r.U32();
+    s.bModeActive = active != 0;
+    s.iFieldTag = static_cast<INT>(r.U32());
+    std::uint32_t streamLength = r.U32();
+    if (!IsUsableCamera(s.camera) || s.uNavMode > 6 || active > 1 || uFlags > 7) {
+        strError = "the view it holds is not usable";
+        return std::nullopt;
+    }
+    if (streamLength != r.Left() || streamLength > kMaxSessionStream ||
+        !HasField(r.Rest(), static_cast<std::uint32_t>(s.iFieldTag))) {
+        strError = "the navigation settings it holds are not readable";
+        return std::nullopt;
+    }
+    s.componentStream.assign(r.Rest().begin(), r.Rest().end());
+    return s;
+}
+
+bool WriteSessionFile(const std::string& strPath, const SessionData& session,
+                      std::string& strError) {
+    std::vector<BYTE> bytes = EncodeSession(session);
+    std::string strTemp = strPath + ".part";
+    {
+        std::ofstream out(strTemp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::error_code ec;
+            std::filesystem::remove(strTemp, ec);
+            strError = "cannot write " + strPath;
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(strTemp, strPath, ec);
+    if (ec) {
+        std::filesystem::remove(strTemp, ec);
+        strError = "cannot write " + strPath;
+        return false;
+    }
+    return true;
+}
+
+std::optional<SessionData> ReadSessionFile(const std::string& strPath, std::string& strError) {
+    std::ifstream in(strPath, std::ios::binary);
+    if (!in) {
+        strError = "cannot open " + strPath;
+        return std::nullopt;
+    }
+    std::vector<BYTE> bytes;
+    char buffer[4096];
+    while (in.read(buffer, sizeof(buffer)) || in.gcount() > 0) {
+        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+        if (bytes.size() > kMaxFileSize) {
+            strError = "not a session file (too large)";
+            return std::nullopt;
+        }
+    }
+    return DecodeSession(bytes, strError);
+}
+
+} // namespace gyro::app

@@ -1,0 +1,105 @@
+#include "ViewPresenter.h"
+
+#include "host/render/OffscreenView.h"
+#include "platform/backend/sdl/SdlBackend.h"
+
+namespace gyro::app {
+
+namespace {
+
+SIZE SizeOf(const RECT& rc) {
+    return {rc.right - rc.left, rc.bottom - rc.top};
+}
+
+class OffscreenPresenter final : public ViewPresenter {
+public:
+    explicit OffscreenPresenter(std::unique_ptr<host::OffscreenView> pView)
+        : m_pView(std::move(pView)) {}
+
+    bool Place(const RECT& rcView, std::string& strError) override {
+        SIZE size = SizeOf(rcView);
+        if (size == m_pView->Size())
+            return true;
+        return m_pView->Resize(size, strError);
+    }
+    host::Renderer& GetRenderer() override { return m_pView->GetRenderer(); }
+    void Draw(const host::Camera& camera, const host::OverlayState& overlay) override {
+        m_pView->Draw(camera, overlay);
+        m_pView->Read(m_frame);
+    }
+    bool Read(host::FrameImage& image) override {
+        image = m_frame;
+        return image.cx > 0;
+    }
+    const host::FrameImage* PaintedFrame() const override { return &m_frame; }
+
+private:
+    std::unique_ptr<host::OffscreenView> m_pView;
+    host::FrameImage m_frame;
+};
+
+class WindowPresenter final : public ViewPresenter {
+public:
+    WindowPresenter(SdlBackend& backend, HWND hTopLevel) : m_backend(backend), m_hTop(hTopLevel) {}
+    ~WindowPresenter() override {
+        if (m_pContext)
+            m_pContext->MakeCurrent();
+        m_pRenderer.reset();
+        m_backend.DetachGlView(m_hTop);
+    }
+
+    bool Start(const RECT& rcView, std::string& strError) {
+        if (!Place(rcView, strError))
+            return false;
+        m_pRenderer = host::Renderer::Create(m_pContext->Gl(), strError);
+        return m_pRenderer != nullptr;
+    }
+    bool Place(const RECT& rcView, std::string& strError) override {
+        if (rcView.right <= rcView.left || rcView.bottom <= rcView.top)
+            return true;
+        m_pContext = m_backend.AttachGlView(m_hTop, rcView, strError);
+        return m_pContext != nullptr;
+    }
+    host::Renderer& GetRenderer() override { return *m_pRenderer; }
+    void Draw(const host::Camera& camera, const host::OverlayState& overlay) override {
+        GlFramebuffer* pFramebuffer = m_backend.BeginGlFrame(m_hTop);
+        if (!pFramebuffer)
+            return;
+        m_pRenderer->Draw(camera, overlay, {pFramebuffer->Width(), pFramebuffer->Height()});
+        m_frame.cx = pFramebuffer->Width();
+        m_frame.cy = pFramebuffer->Height();
+        m_frame.pixels.resize(static_cast<std::size_t>(m_frame.cx) * m_frame.cy);
+        pFramebuffer->ReadPixels(m_frame.pixels);
+        m_backend.EndGlFrame(m_hTop);
+    }
+    bool Read(host::FrameImage& image) override {
+        image = m_frame;
+        return image.cx > 0;
+    }
+
+private:
+    SdlBackend& m_backend;
+    HWND m_hTop;
+    GlContext* m_pContext = nullptr;
+    std::unique_ptr<host::Renderer> m_pRenderer;
+    host::FrameImage m_frame;
+};
+
+} // namespace
+
+std::unique_ptr<ViewPresenter> CreateOffscreenPresenter(SIZE size, std::string& strError) {
+    std::unique_ptr<host::OffscreenView> pView = host::OffscreenView::Create(size, strError);
+    if (!pView)
+        return nullptr;
+    return std::make_unique<OffscreenPresenter>(std::move(pView));
+}
+
+std::unique_ptr<ViewPresenter> CreateWindowPresenter(SdlBackend& backend, HWND hTopLevel,
+                                                     const RECT& rcView, std::string& strError) {
+    auto pPresenter = std::make_unique<WindowPresenter>(backend, hTopLevel);
+    if (!pPresenter->Start(rcView, strError))
+        return nullptr;
+    return pPresenter;
+}
+
+} // namespace gyro::app

@@ -1,0 +1,299 @@
+// The viewer's menus, toolbar, keyboard shortcuts and commands.
+#include "AppCommands.h"
+#include "Viewer.h"
+#include "platform/module/Resources.h"
+
+namespace gyro::app {
+
+namespace {
+
+struct MenuItem {
+    UINT uId; // 0: separator
+    LPCSTR pszText;
+    LPCSTR pszPrompt;
+};
+
+constexpr MenuItem kFileMenu[] = {
+    {ID_APP_OPEN, "&Open...\tCtrl+O", "Open a model file"},
+    {0, nullptr, nullptr},
+    {ID_APP_SAVE_SESSION, "Save &Session...\tCtrl+S",
+     "Save the camera and the navigation settings"},
+    {ID_APP_RESTORE_SESSION, "&Restore Session...\tCtrl+L", "Restore a saved session"},
+    {0, nullptr, nullptr},
+    {ID_APP_SCREENSHOT, "Save Scree&nshot...\tF12", "Save the 3D view as a PNG image"},
+    {0, nullptr, nullptr},
+    {ID_APP_EXIT, "E&xit", "Close the viewer"},
+};
+
+constexpr MenuItem kViewMenu[] = {
+    {ID_FIT_ALL, "Fit &All\tF", nullptr},
+    {ID_APP_PICK_CENTER, "Pick Rotation &Center\tC", "Click the point to rotate about"},
+    {0, nullptr, nullptr},
+    {ID_APP_EDGES, "&Edges", "Draw the edges of the triangles"},
+    {0, nullptr, nullptr},
+    {ID_APP_LAYOUT_MODE, "&Layout Mode",
+     "Show the view as in a layout (Zoom Area and Seek are off)"},
+    {ID_APP_IMMERSIVE_MODE, "&Immersive Mode",
+     "Show the view immersively (Zoom Area and Seek are off)"},
+    {0, nullptr, nullptr},
+    {ID_APP_KEEP_CAMERA, "&Keep Camera on Open", "Open models without moving the camera"},
+};
+
+HMENU MakePopup(std::span<const MenuItem> items) {
+    HMENU hMenu = CreatePopupMenu();
+    for (const MenuItem& item : items)
+        AppendMenuA(hMenu, item.uId ? MF_STRING : MF_SEPARATOR, item.uId, item.pszText);
+    return hMenu;
+}
+
+LPCSTR AppPrompt(UINT uId) {
+    for (std::span<const MenuItem> menu :
+         {std::span<const MenuItem>(kFileMenu), std::span<const MenuItem>(kViewMenu)})
+        for (const MenuItem& item : menu)
+            if (item.uId == uId && item.pszPrompt)
+                return item.pszPrompt;
+    return nullptr;
+}
+
+} // namespace
+
+void Viewer::BuildMenus() {
+    HMENU hBar = CreateMenu();
+    AppendMenuA(hBar, MF_POPUP, MakePopup(kFileMenu).value, "&File");
+    AppendMenuA(hBar, MF_POPUP, MakePopup(kViewMenu).value, "&View");
+    // The mode's own menu, from its resource module, with the mode itself on top.
+    HINSTANCE hResources = m_pNav->ResourceModule();
+    for (const host::ModeMenuEntry& entry : m_pNav->Manager().ModeMenus()) {
+        HMENU hLoaded = LoadMenuA(hResources, entry.uMenuId);
+        if (!hLoaded)
+            continue;
+        for (INT i = GetMenuItemCount(hLoaded) - 1; i >= 0; --i) {
+            HMENU hPopup = GetSubMenu(hLoaded, i);
+            char szText[256] = {};
+            GetMenuStringA(hLoaded, static_cast<UINT>(i), szText, sizeof(szText), MF_BYPOSITION);
+            if (!hPopup)
+                continue;
+            RemoveMenu(hLoaded, static_cast<UINT>(i), MF_BYPOSITION);
+            InsertMenuA(hPopup, 0, MF_BYPOSITION | MF_STRING, ID_EXAMINE_MODE,
+                        (m_pNav->ModeMenuText() + "\tE").c_str());
+            InsertMenuA(hBar, 2, MF_BYPOSITION | MF_POPUP, hPopup.value, szText);
+        }
+        DestroyMenu(hLoaded);
+    }
+    SetMenu(Frame(), hBar);
+    DrawMenuBar(Frame());
+}
+
+void Viewer::BuildToolbar() {
+    UINT uToolbarId = 0;
+    std::vector<UINT> buttons;
+    if (!m_pNav->ToolbarData(&uToolbarId, &buttons) ||
+        !ToolbarAddButtons(Toolbar(), m_pNav->ResourceModule(), uToolbarId))
+        Say("The navigation mode's toolbar could not be loaded");
+    m_pWindow->Layout();
+    UpdateToolbar();
+}
+
+void Viewer::UpdateToolbar() {
+    ToolbarUpdateButtons(Toolbar());
+}
+
+Viewer::ItemState Viewer::StateOf(UINT uId) const {
+    switch (uId) {
+    case ID_APP_EDGES:
+        return {true, m_bEdges};
+    case ID_APP_LAYOUT_MODE:
+        return {true, m_pState->IsLayoutMode()};
+    case ID_APP_IMMERSIVE_MODE:
+        return {true, m_pState->IsImmersiveMode()};
+    case ID_APP_KEEP_CAMERA:
+        return {true, m_bKeepCamera};
+    case ID_APP_PICK_CENTER:
+        return {m_pNav->IsActive(), m_pNav->NavMode() == NAV_CENTER};
+    case ID_EXAMINE_MODE:
+        return {true, m_pNav->IsActive()};
+    default:
+        break;
+    }
+    if (IsAppCommand(uId))
+        return {};
+    INT iFlags = m_pNav->UpdateUI(uId);
+    return {(iFlags & UIF_ENABLED) != 0, (iFlags & UIF_CHECKED) != 0};
+}
+
+void Viewer::OnInitMenuPopup(HMENU hMenu) {
+    for (INT i = 0; i < GetMenuItemCount(hMenu); ++i) {
+        UINT uId = GetMenuItemID(hMenu, i);
+        if (uId == 0 || uId == 0xFFFFFFFFu)
+            continue;
+        ItemState state = StateOf(uId);
+        EnableMenuItem(hMenu, uId, MF_BYCOMMAND | (state.bEnabled ? MF_ENABLED : MF_GRAYED));
+        CheckMenuItem(hMenu, uId, MF_BYCOMMAND | (state.bChecked ? MF_CHECKED : MF_UNCHECKED));
+    }
+}
+
+UINT Viewer::ToolbarButtonState(UINT uId, UINT uState) {
+    if (!m_pNav)
+        return uState;
+    ItemState state = StateOf(uId);
+    uState &= ~(TBSTATE_ENABLED | TBSTATE_CHECKED);
+    return uState | (state.bEnabled ? TBSTATE_ENABLED : 0) | (state.bChecked ? TBSTATE_CHECKED : 0);
+}
+
+std::string Viewer::PromptOf(UINT uId) const {
+    if (LPCSTR pszPrompt = AppPrompt(uId))
+        return pszPrompt;
+    std::string strText;
+    if (!LoadStringResource(m_pNav->ResourceModule(), uId, &strText))
+        return "";
+    return strText.substr(0, strText.find('\n'));
+}
+
+void Viewer::OnMenuSelect(UINT uId, UINT uFlags) {
+    if (uFlags == 0xFFFF || uId == 0 || (uFlags & MF_POPUP)) {
+        StatusBarSetPrompt(StatusBar(), nullptr);
+        return;
+    }
+    std::string strPrompt = PromptOf(uId);
+    StatusBarSetPrompt(StatusBar(), strPrompt.empty() ? nullptr : strPrompt.c_str());
+}
+
+void Viewer::OnCommand(UINT uId) {
+    if (!m_pNav)
+        return;
+    if (IsAppCommand(uId))
+        RunAppCommand(uId);
+    else if (uId == ID_EXAMINE_MODE)
+        ToggleExamine();
+    else
+        m_pNav->Command(uId);
+    UpdateToolbar();
+}
+
+void Viewer::RunAppCommand(UINT uId) {
+    switch (uId) {
+    case ID_APP_OPEN:
+        return AskAndOpen();
+    case ID_APP_SAVE_SESSION:
+        return AskAndSaveSession();
+    case ID_APP_RESTORE_SESSION:
+        return AskAndRestoreSession();
+    case ID_APP_SCREENSHOT:
+        return AskAndSaveScreenshot();
+    case ID_APP_EXIT:
+        return OnClose();
+    case ID_APP_EDGES:
+        m_bEdges = !m_bEdges;
+        return RequestFrame();
+    case ID_APP_LAYOUT_MODE:
+        return m_pState->SetLayoutMode(!m_pState->IsLayoutMode());
+    case ID_APP_IMMERSIVE_MODE:
+        return m_pState->SetImmersiveMode(!m_pState->IsImmersiveMode());
+    case ID_APP_KEEP_CAMERA:
+        m_bKeepCamera = !m_bKeepCamera;
+        return;
+    case ID_APP_PICK_CENTER:
+        return PickRotationCenter();
+    default:
+        return;
+    }
+}
+
+void Viewer::ToggleExamine() {
+    m_pNav->SetActive(!m_pNav->IsActive());
+    m_pWindow->SetStatusText(m_pNav->IsActive() ? m_pNav->ModeMenuText() + " navigation"
+                                                : "No navigation mode");
+}
+
+// The mode has no command of its own for the centre pick: the viewer sets the mode and
+// puts the previous one back once the click has been made.
+void Viewer::PickRotationCenter() {
+    if (!m_pNav->IsActive())
+        return;
+    UINT uMode = m_pNav->NavMode();
+    if (uMode == NAV_CENTER)
+        return;
+    m_modeBeforeCenterPick = uMode;
+    m_pNav->SetNavMode(NAV_CENTER);
+}
+
+void Viewer::RestoreModeAfterCenterPick() {
+    if (!m_modeBeforeCenterPick || m_pNav->NavMode() == NAV_CENTER)
+        return;
+    UINT uMode = *m_modeBeforeCenterPick;
+    m_modeBeforeCenterPick.reset();
+    m_pNav->SetNavMode(uMode);
+}
+
+// A command of the inactive mode the viewer cannot do itself: the mode becomes active
+// and does it.
+void Viewer::RunInactiveCommand(UINT uId) {
+    if (!m_pNav->IsActive())
+        ToggleExamine();
+    if (uId != ID_EXAMINE_MODE)
+        m_pNav->Command(uId);
+    UpdateToolbar();
+}
+
+bool Viewer::HandleShortcut(WPARAM wVirtualKey) {
+    bool bShift = GetKeyState(VK_SHIFT) < 0;
+    bool bControl = GetKeyState(VK_CONTROL) < 0;
+    UINT uCommand = 0;
+    if (bControl) {
+        switch (wVirtualKey) {
+        case 'O':
+            uCommand = ID_APP_OPEN;
+            break;
+        case 'S':
+            uCommand = ID_APP_SAVE_SESSION;
+            break;
+        case 'L':
+            uCommand = ID_APP_RESTORE_SESSION;
+            break;
+        default:
+            break;
+        }
+    } else {
+        switch (wVirtualKey) {
+        case 'R':
+            uCommand = ID_ROTATE;
+            break;
+        case 'P':
+            uCommand = ID_PAN;
+            break;
+        case 'Z':
+            uCommand = ID_ZOOM;
+            break;
+        case 'S':
+            uCommand = ID_SEEK;
+            break;
+        case 'A':
+            uCommand = ID_ZOOM_AREA;
+            break;
+        case 'F':
+            uCommand = ID_FIT_ALL;
+            break;
+        case 'C':
+            uCommand = ID_APP_PICK_CENTER;
+            break;
+        case 'E':
+            uCommand = ID_EXAMINE_MODE;
+            break;
+        case VK_BACK:
+            uCommand = bShift ? ID_VIEW_NEXT : ID_VIEW_PREVIOUS;
+            break;
+        case VK_F12:
+            uCommand = ID_APP_SCREENSHOT;
+            break;
+        default:
+            break;
+        }
+    }
+    if (!uCommand || !StateOf(uCommand).bEnabled)
+        return false;
+    // Through the frame's queue, as a menu choice would come.
+    PostMessageA(Frame(), WM_COMMAND, MAKEWPARAM(static_cast<INT>(uCommand), 0), 0);
+    return true;
+}
+
+} // namespace gyro::app

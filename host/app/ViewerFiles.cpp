@@ -1,0 +1,129 @@
+// Models, sessions, screenshots and the camera as text.
+#include "SessionFile.h"
+#include "Viewer.h"
+#include "host/scene/Import.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace gyro::app {
+
+bool Viewer::OpenModel(const std::string& strPath, bool bKeepCamera) {
+    m_pWindow->SetStatusText("Opening " + strPath + "...");
+    host::ImportResult result = host::ImportScene(strPath);
+    if (!result) {
+        Refuse(result.error);
+        return false;
+    }
+    SetScene(std::make_shared<host::Scene>(std::move(*result.scene)));
+    if (!bKeepCamera)
+        m_pNav->Command(ID_FIT_ALL);
+    m_pWindow->SetStatusText("Opened " + strPath);
+    return true;
+}
+
+bool Viewer::SaveSession(const std::string& strPath) {
+    SessionData session;
+    session.camera = m_pState->ViewCamera();
+    session.bEdges = m_bEdges;
+    session.bLayoutMode = m_pState->IsLayoutMode();
+    session.bImmersiveMode = m_pState->IsImmersiveMode();
+    session.uNavMode = m_pNav->NavMode();
+    session.bModeActive = m_pNav->IsActive();
+    session.iFieldTag = kSessionFieldTag;
+    session.componentStream = m_pNav->SessionStream(kSessionFieldTag);
+    std::string strError;
+    if (!WriteSessionFile(strPath, session, strError)) {
+        Refuse(strError);
+        return false;
+    }
+    m_pWindow->SetStatusText("Saved the session in " + strPath);
+    return true;
+}
+
+bool Viewer::RestoreSession(const std::string& strPath) {
+    std::string strError;
+    std::optional<SessionData> session = ReadSessionFile(strPath, strError);
+    if (!session) {
+        Refuse("Session not restored: " + strError);
+        return false;
+    }
+    // The mode's settings first: switching its up-vector lock on may turn the camera,
+    // and the saved camera is the one to end with.
+    m_pNav->RestoreSessionStream(std::move(session->componentStream), session->iFieldTag);
+    m_bEdges = session->bEdges;
+    m_pState->SetLayoutMode(session->bLayoutMode);
+    m_pState->SetImmersiveMode(session->bImmersiveMode);
+    m_pNav->SetActive(session->bModeActive);
+    m_pNav->SetNavMode(session->uNavMode);
+    host::Camera camera = session->camera;
+    camera.aspect = m_pState->ViewCamera().aspect;
+    m_pState->SetCamera(camera);
+    UpdateToolbar();
+    m_pWindow->SetStatusText("Restored the session from " + strPath);
+    return true;
+}
+
+bool Viewer::SaveFrame(const std::string& strPath) {
+    if (m_bFrameWanted || m_iFramesDrawn == 0)
+        DrawFrame();
+    host::FrameImage image;
+    std::string strError;
+    if (!m_pPresenter->Read(image) || !host::WritePng(image, strPath, strError)) {
+        Refuse(strError.empty() ? "cannot read the frame back" : strError);
+        return false;
+    }
+    return true;
+}
+
+bool Viewer::SaveWindow(const std::string& strPath) {
+    DrawPendingFrame();
+    UpdateWindow(Frame());
+    if (!m_display.SaveWindowPng(Frame(), strPath)) {
+        Refuse("cannot write " + strPath);
+        return false;
+    }
+    return true;
+}
+
+bool Viewer::SaveCamera(const std::string& strPath) const {
+    host::Camera c = m_pState->ViewCamera();
+    std::FILE* pFile = std::fopen(strPath.c_str(), "w");
+    if (!pFile)
+        return false;
+    std::fprintf(pFile, "eye %.17g %.17g %.17g\n", c.eye.x, c.eye.y, c.eye.z);
+    std::fprintf(pFile, "target %.17g %.17g %.17g\n", c.target.x, c.target.y, c.target.z);
+    std::fprintf(pFile, "up %.17g %.17g %.17g\n", c.up.x, c.up.y, c.up.z);
+    std::fprintf(pFile, "fov %.17g\n", c.fovYDegrees);
+    std::fprintf(pFile, "distance %.17g\n", c.Distance());
+    return std::fclose(pFile) == 0;
+}
+
+void Viewer::AskAndOpen() {
+    if (std::optional<std::string> path = AskForPath(Frame(), "Open a model file:", m_strLastDir)) {
+        m_strLastDir = path->substr(0, path->find_last_of('/') + 1);
+        OpenModel(*path, m_bKeepCamera);
+    }
+}
+
+void Viewer::AskAndSaveSession() {
+    if (std::optional<std::string> path =
+            AskForPath(Frame(), "Save the session as:", m_strLastDir + "view.gyrosession"))
+        SaveSession(*path);
+}
+
+void Viewer::AskAndRestoreSession() {
+    if (std::optional<std::string> path =
+            AskForPath(Frame(), "Restore the session from:", m_strLastDir + "view.gyrosession"))
+        RestoreSession(*path);
+}
+
+void Viewer::AskAndSaveScreenshot() {
+    if (std::optional<std::string> path =
+            AskForPath(Frame(), "Save the 3D view as PNG:", m_strLastDir + "view.png")) {
+        if (SaveFrame(*path))
+            m_pWindow->SetStatusText("Saved " + *path);
+    }
+}
+
+} // namespace gyro::app
