@@ -8,6 +8,9 @@ namespace gyro::host {
 
 namespace {
 
+// Trees of smaller meshes take a few milliseconds; they are built at the first pick.
+constexpr std::size_t kBackgroundTreeFrom = 1 << 16;
+
 void Validate(const Mesh& mesh) {
     if (mesh.positions.size() > std::numeric_limits<uint32_t>::max())
         throw std::invalid_argument("a mesh has more vertices than 32-bit indices reach");
@@ -64,8 +67,16 @@ std::size_t Scene::AddMesh(Mesh mesh) {
         SmoothNormals(mesh);
     Validate(mesh);
     Entry entry{std::move(mesh), {}, {}, {}};
-    for (Vec3f p : entry.mesh.positions)
-        entry.bounds.Extend(entry.mesh.origin + ToDouble(p));
+    // In float first: rounding is monotonic, so the box of the double positions is the
+    // float box moved by the origin.
+    Vec3f lo{INFINITY, INFINITY, INFINITY}, hi{-INFINITY, -INFINITY, -INFINITY};
+    for (Vec3f p : entry.mesh.positions) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    if (!entry.mesh.positions.empty())
+        entry.bounds =
+            Bounds::Of(entry.mesh.origin + ToDouble(lo), entry.mesh.origin + ToDouble(hi));
     entry.sphere.center = entry.bounds.IsEmpty() ? entry.mesh.origin : entry.bounds.Center();
     Vec3f center = ToFloat(entry.sphere.center - entry.mesh.origin);
     float radius2 = 0;
@@ -73,9 +84,31 @@ std::size_t Scene::AddMesh(Mesh mesh) {
         radius2 = std::max(radius2, Dot(p - center, p - center));
     // Float rounding of the distance must not leave a vertex outside the sphere.
     entry.sphere.radius = std::sqrt(double(radius2)) * (1 + 1e-6);
-    entry.bvh = Bvh(entry.mesh.positions, entry.mesh.indices);
+    // The tree reads the mesh's arrays, which keep their place when the entry moves.
+    std::span<const Vec3f> positions = entry.mesh.positions;
+    std::span<const uint32_t> indices = entry.mesh.indices;
+    auto build = [positions, indices] { return Bvh(positions, indices); };
+    entry.bvh =
+        std::async(entry.mesh.TriangleCount() >= kBackgroundTreeFrom ? std::launch::async
+                                                                     : std::launch::deferred,
+                   build);
     m_entries.push_back(std::move(entry));
     return m_entries.size() - 1;
+}
+
+// The mesh's tree once built; none when there was no memory for it, so the mesh cannot
+// be picked but nothing fails.
+const Bvh* Scene::TreeOf(const Entry& entry) {
+    try {
+        return &entry.bvh.get();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+void Scene::WaitForPicking() const {
+    for (const Entry& e : m_entries)
+        e.bvh.wait();
 }
 
 std::size_t Scene::TriangleCount() const {
@@ -134,8 +167,11 @@ std::optional<Hit> Scene::PickMesh(const Entry& entry, const Ray& ray, double dM
     Vec3f origin = ToFloat(ray.At(shift) - entry.mesh.origin);
     double limit = std::min(dMaxDistance, span->second) - shift;
     float maxT = float(limit * (1 + 1e-5) + margin);
-    std::optional<Bvh::TriangleHit> hit = entry.bvh.Intersect(
-        entry.mesh.positions, entry.mesh.indices, origin, ToFloat(ray.direction), maxT);
+    const Bvh* bvh = TreeOf(entry);
+    if (!bvh)
+        return std::nullopt;
+    std::optional<Bvh::TriangleHit> hit = bvh->Intersect(entry.mesh.positions, entry.mesh.indices,
+                                                         origin, ToFloat(ray.direction), maxT);
     if (!hit)
         return std::nullopt;
     Hit refined = RefineHit(entry.mesh, hit->triangle, ray, shift + hit->t);

@@ -7,6 +7,7 @@
 #include "host/math/Ray.h"
 
 #include <cstddef>
+#include <future>
 #include <optional>
 #include <span>
 #include <vector>
@@ -22,11 +23,22 @@ struct Hit {
     std::size_t triangle = 0;
 };
 
+// Movable, not copyable: picking trees still being built read the meshes' arrays.
 class Scene {
 public:
-    // Adds the mesh and builds its picking tree; returns its index. Throws
-    // std::invalid_argument for a mesh whose indices or normals do not fit its positions.
+    Scene() = default;
+    Scene(Scene&&) = default;
+    Scene& operator=(Scene&&) = default;
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // Adds the mesh and starts building its picking tree; returns its index. Large meshes
+    // build their tree on another thread, so the scene can be drawn before it is done;
+    // picking waits for it. Throws std::invalid_argument for a mesh whose indices or
+    // normals do not fit its positions.
     std::size_t AddMesh(Mesh mesh);
+    // Waits until every picking tree is built.
+    void WaitForPicking() const;
 
     bool IsEmpty() const { return m_entries.empty(); }
     std::size_t MeshCount() const { return m_entries.size(); }
@@ -51,9 +63,10 @@ private:
         Mesh mesh;
         Bounds bounds;
         Sphere sphere; // about the bounds' centre, through the farthest vertex
-        Bvh bvh;
+        std::shared_future<Bvh> bvh;
     };
 
+    static const Bvh* TreeOf(const Entry& entry);
     std::optional<Hit> PickMesh(const Entry& entry, const Ray& ray, double dMaxDistance) const;
 
     std::vector<Entry> m_entries;

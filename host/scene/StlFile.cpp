@@ -1,5 +1,6 @@
 #include "StlFile.h"
 
+#include "LargeMemory.h"
 #include "host/math/Bounds.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ struct Reader {
 
     // Reads the triangles' vertices as world floats and their bounds.
     bool ReadVertices(std::string& reason) {
-        mesh.positions.reserve(std::size_t(count) * 3);
+        ReserveLarge(mesh.positions, std::size_t(count) * 3);
         chunk.resize(kChunkTriangles * kTriangleSize);
         for (uint32_t done = 0; done < count;) {
             std::size_t n = std::min<std::size_t>(kChunkTriangles, count - done);
@@ -78,18 +79,18 @@ struct Reader {
     void MakeRelative() {
         std::size_t vertices = mesh.positions.size();
         mesh.origin = vertices ? (ToDouble(min) + ToDouble(max)) * 0.5 : Vec3d{};
-        mesh.normals.resize(vertices);
-        mesh.indices.resize(vertices);
+        ReserveLarge(mesh.normals, vertices);
+        ReserveLarge(mesh.indices, vertices);
         for (std::size_t i = 0; i < vertices; i += 3) {
             for (std::size_t k = i; k < i + 3; ++k) {
                 mesh.positions[k] = ToFloat(ToDouble(mesh.positions[k]) - mesh.origin);
-                mesh.indices[k] = uint32_t(k);
+                mesh.indices.push_back(uint32_t(k));
             }
             Vec3f n = Cross(mesh.positions[i + 1] - mesh.positions[i],
                             mesh.positions[i + 2] - mesh.positions[i]);
             float length = std::sqrt(Dot(n, n));
             n = length > 0 && std::isfinite(length) ? n * (1 / length) : Vec3f{0, 0, 1};
-            mesh.normals[i] = mesh.normals[i + 1] = mesh.normals[i + 2] = n;
+            mesh.normals.insert(mesh.normals.end(), {n, n, n});
         }
     }
 };

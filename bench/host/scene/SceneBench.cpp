@@ -99,17 +99,34 @@ void BM_Pick(benchmark::State& state) {
 }
 BENCHMARK(BM_Pick)->Unit(benchmark::kMicrosecond);
 
+// Until the scene can be drawn; the picking tree of a large mesh is still being built.
 void BM_ImportBinaryStl(benchmark::State& state) {
     std::filesystem::path path = BinaryStl(state.range(0));
     for (auto _ : state) {
         ImportResult result = ImportScene(path);
         if (!result)
             state.SkipWithError(result.error.c_str());
-        benchmark::DoNotOptimize(result);
+        state.PauseTiming();
+        result.scene.reset(); // waits for the tree outside the timing
+        state.ResumeTiming();
     }
     SetFileCounters(state, path);
 }
 BENCHMARK(BM_ImportBinaryStl)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// Until the scene can be picked as well.
+void BM_ImportBinaryStlAndTree(benchmark::State& state) {
+    std::filesystem::path path = BinaryStl(state.range(0));
+    for (auto _ : state) {
+        ImportResult result = ImportScene(path);
+        if (!result)
+            state.SkipWithError(result.error.c_str());
+        else
+            result.scene->WaitForPicking();
+    }
+    SetFileCounters(state, path);
+}
+BENCHMARK(BM_ImportBinaryStlAndTree)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 // The reader alone, without the picking tree.
 void BM_ReadBinaryStl(benchmark::State& state) {
@@ -145,7 +162,8 @@ void BM_ImportAsciiStl(benchmark::State& state) {
         ImportResult result = ImportScene(path);
         if (!result)
             state.SkipWithError(result.error.c_str());
-        benchmark::DoNotOptimize(result);
+        else
+            result.scene->WaitForPicking();
     }
     SetFileCounters(state, path);
     std::filesystem::remove(path);
