@@ -66,12 +66,16 @@ private:
     SdlTopLevel* FindSdl(Uint32 idWindow) const;
     // Turns one SDL event into backend events at the end of m_queue.
     void Translate(const SDL_Event& sdlEvent);
+    void TranslateButton(const SDL_MouseButtonEvent& sdlEvent);
+    void TranslateWheel(const SDL_MouseWheelEvent& sdlEvent);
     void TranslateWindowEvent(const SDL_WindowEvent& sdlEvent);
     void TranslateKey(const SDL_KeyboardEvent& sdlEvent);
     void TranslateText(const char* pszUtf8);
     void QueuePointer(BackendEventType type, Uint32 idWindow, Sint32 x, Sint32 y,
                       MouseButton button = MouseButton::Left, INT iWheelDelta = 0);
     bool Dequeue(BackendEvent& event);
+    // The next SDL event, waiting until the deadline (or without limit).
+    bool NextSdlEvent(bool bForever, ULONGLONG ullDeadline, SDL_Event& sdlEvent);
 
     struct CursorDeleter {
         void operator()(SDL_Cursor* pCursor) const { SDL_FreeCursor(pCursor); }

@@ -4,6 +4,7 @@
 #include "SdlBackend.h"
 
 #include "SdlKeys.h"
+#include "platform/win/Message.h"
 
 #include <SDL2/SDL.h>
 
@@ -22,16 +23,7 @@ bool SdlBackend::WaitEvent(DWORD dwTimeoutMs, BackendEvent& event) {
     const ULONGLONG ullDeadline = NowMs() + dwTimeoutMs;
     for (;;) {
         SDL_Event sdlEvent;
-        int iGot = 0;
-        if (bForever) {
-            iGot = SDL_WaitEvent(&sdlEvent);
-        } else {
-            ULONGLONG ullNow = NowMs();
-            auto iLeft = static_cast<int>(
-                std::min<ULONGLONG>(ullNow < ullDeadline ? ullDeadline - ullNow : 0, INT_MAX));
-            iGot = iLeft > 0 ? SDL_WaitEventTimeout(&sdlEvent, iLeft) : SDL_PollEvent(&sdlEvent);
-        }
-        if (iGot == 0) {
+        if (!NextSdlEvent(bForever, ullDeadline, sdlEvent)) {
             return false;
         }
         Translate(sdlEvent);
@@ -40,6 +32,16 @@ bool SdlBackend::WaitEvent(DWORD dwTimeoutMs, BackendEvent& event) {
         }
         Flush();
     }
+}
+
+bool SdlBackend::NextSdlEvent(bool bForever, ULONGLONG ullDeadline, SDL_Event& sdlEvent) {
+    if (bForever) {
+        return SDL_WaitEvent(&sdlEvent) != 0;
+    }
+    ULONGLONG ullNow = NowMs();
+    auto iLeft = static_cast<int>(
+        std::min<ULONGLONG>(ullNow < ullDeadline ? ullDeadline - ullNow : 0, INT_MAX));
+    return (iLeft > 0 ? SDL_WaitEventTimeout(&sdlEvent, iLeft) : SDL_PollEvent(&sdlEvent)) != 0;
 }
 
 bool SdlBackend::Dequeue(BackendEvent& event) {
@@ -58,30 +60,12 @@ void SdlBackend::Translate(const SDL_Event& sdlEvent) {
                      sdlEvent.motion.y);
         break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        const SDL_MouseButtonEvent& sdlButton = sdlEvent.button;
-        MouseButton button = sdlButton.button == SDL_BUTTON_RIGHT    ? MouseButton::Right
-                             : sdlButton.button == SDL_BUTTON_MIDDLE ? MouseButton::Middle
-                                                                     : MouseButton::Left;
-        if (sdlButton.button == SDL_BUTTON_LEFT || button != MouseButton::Left) {
-            QueuePointer(sdlEvent.type == SDL_MOUSEBUTTONDOWN ? BackendEventType::MouseDown
-                                                              : BackendEventType::MouseUp,
-                         sdlButton.windowID, sdlButton.x, sdlButton.y, button);
-        }
+    case SDL_MOUSEBUTTONUP:
+        TranslateButton(sdlEvent.button);
         break;
-    }
-    case SDL_MOUSEWHEEL: {
-        const SDL_MouseWheelEvent& sdlWheel = sdlEvent.wheel;
-        float fNotches =
-            sdlWheel.preciseY != 0.0f ? sdlWheel.preciseY : static_cast<float>(sdlWheel.y);
-        auto iDelta = static_cast<INT>(std::lround(fNotches * 120.0f));
-        iDelta = sdlWheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -iDelta : iDelta;
-        if (iDelta != 0) {
-            QueuePointer(BackendEventType::MouseWheel, sdlWheel.windowID, sdlWheel.mouseX,
-                         sdlWheel.mouseY, MouseButton::Left, iDelta);
-        }
+    case SDL_MOUSEWHEEL:
+        TranslateWheel(sdlEvent.wheel);
         break;
-    }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         TranslateKey(sdlEvent.key);
@@ -97,6 +81,30 @@ void SdlBackend::Translate(const SDL_Event& sdlEvent) {
         break;
     default:
         break;
+    }
+}
+
+void SdlBackend::TranslateButton(const SDL_MouseButtonEvent& sdlEvent) {
+    MouseButton button = MouseButton::Left;
+    if (sdlEvent.button == SDL_BUTTON_RIGHT) {
+        button = MouseButton::Right;
+    } else if (sdlEvent.button == SDL_BUTTON_MIDDLE) {
+        button = MouseButton::Middle;
+    } else if (sdlEvent.button != SDL_BUTTON_LEFT) {
+        return;
+    }
+    QueuePointer(sdlEvent.type == SDL_MOUSEBUTTONDOWN ? BackendEventType::MouseDown
+                                                      : BackendEventType::MouseUp,
+                 sdlEvent.windowID, sdlEvent.x, sdlEvent.y, button);
+}
+
+void SdlBackend::TranslateWheel(const SDL_MouseWheelEvent& sdlEvent) {
+    float fNotches = sdlEvent.preciseY != 0.0f ? sdlEvent.preciseY : static_cast<float>(sdlEvent.y);
+    auto iDelta = static_cast<INT>(std::lround(fNotches * WHEEL_DELTA));
+    iDelta = sdlEvent.direction == SDL_MOUSEWHEEL_FLIPPED ? -iDelta : iDelta;
+    if (iDelta != 0) {
+        QueuePointer(BackendEventType::MouseWheel, sdlEvent.windowID, sdlEvent.mouseX,
+                     sdlEvent.mouseY, MouseButton::Left, iDelta);
     }
 }
 
