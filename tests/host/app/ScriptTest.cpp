@@ -1,0 +1,110 @@
+// The headless script language: what a script says, and the errors it reports.
+#include "host/app/AppCommands.h"
+#include "host/app/CommandLine.h"
+#include "host/app/Script.h"
+#include "include/gyrospect/Ids.h"
+#include "include/gyrospect/Message.h"
+#include "platform/win/WinDefs.h"
+
+#include <gtest/gtest.h>
+
+namespace gyro::app {
+namespace {
+
+TEST(ScriptTest, StepsCarryTheirArguments) {
+    std::string strError;
+    std::optional<Script> script = ParseScript("# a tour\n"
+                                               "size 640 480\n"
+                                               "\n"
+                                               "drag middle 10 20 30 40   # trailing comment\n"
+                                               "drag left 1 2 3 4 7\n"
+                                               "press right\r\n"
+                                               "modifiers shift control\n"
+                                               "key shift+backspace\n"
+                                               "command 32793\n"
+                                               "command zoom-area\n"
+                                               "context 5 6 seek-here\n"
+                                               "set up-axis -Z\n"
+                                               "set crosshair-color 0x00FF00\n"
+                                               "wait\n"
+                                               "shot first.frame\n"
+                                               "open models/part.stl keep\n",
+                                               strError);
+    ASSERT_TRUE(script) << strError;
+    const auto& s = script->steps;
+    ASSERT_EQ(s.size(), 14u);
+    EXPECT_EQ(s[0].kind, StepKind::Size);
+    EXPECT_EQ(s[0].numbers, (std::vector<INT>{640, 480}));
+    EXPECT_EQ(s[1].iLine, 4);
+    EXPECT_EQ(s[1].button, Button::Middle);
+    EXPECT_EQ(s[1].numbers, (std::vector<INT>{10, 20, 30, 40, 10}));
+    EXPECT_EQ(s[2].numbers.back(), 7);
+    EXPECT_EQ(s[3].button, Button::Right);
+    EXPECT_TRUE(s[3].numbers.empty());
+    EXPECT_EQ(s[4].iModifiers, NAVKEY_SHIFT | NAVKEY_CONTROL);
+    EXPECT_EQ(s[5].uVirtualKey, VK_BACK);
+    EXPECT_EQ(s[5].iModifiers, NAVKEY_SHIFT);
+    EXPECT_EQ(s[6].uCommand, ID_ROTATE);
+    EXPECT_EQ(s[7].uCommand, ID_ZOOM_AREA);
+    EXPECT_EQ(s[8].uCommand, ID_SEEK_CONTEXT);
+    EXPECT_EQ(s[8].numbers, (std::vector<INT>{5, 6}));
+    EXPECT_EQ(s[9].strName, "up-axis");
+    EXPECT_EQ(ParseSetting(s[9].strName, s[9].strValue)->dValue, 5);
+    EXPECT_EQ(ParseSetting(s[10].strName, s[10].strValue)->dValue, 0x00FF00);
+    EXPECT_EQ(s[11].numbers, (std::vector<INT>{1}));
+    EXPECT_EQ(s[12].strName, "first.frame");
+    EXPECT_EQ(s[13].strValue, "models/part.stl");
+    EXPECT_TRUE(s[13].bKeepCamera);
+}
+
+TEST(ScriptTest, MistakesNameTheirLine) {
+    const char* bad[] = {
+        "jump 1 2",
+        "move 1",
+        "move 1 2 3",
+        "move x 2",
+        "press left 5",
+        "press thumb",
+        "drag left 1 2 3",
+        "drag left 1 2 3 4 0",
+        "size 8 8",
+        "wait -1",
+        "key hyper",
+        "modifiers alt",
+        "command 0",
+        "command 70000",
+        "command launch",
+        "set crosshairs 2",
+        "set up-axis 6",
+        "set crosshair-color red",
+        "set speed 3",
+        "shot ../escape",
+        "shot a/b",
+        "open",
+        "open a b",
+        "context 1",
+    };
+    for (const char* line : bad) {
+        std::string strError;
+        std::string text = "wait 2\n" + std::string(line) + "\n";
+        EXPECT_FALSE(ParseScript(text, strError)) << line;
+        EXPECT_EQ(strError.rfind("line 2: ", 0), 0u) << line << " -> " << strError;
+    }
+}
+
+TEST(CommandLineTest, OptionsAndTheirMistakes) {
+    std::string strError;
+    auto line = ParseCommandLine({"--script", "t.tour", "--out", "o", "--size", "320x200", "m.stl"},
+                                 strError);
+    ASSERT_TRUE(line) << strError;
+    EXPECT_TRUE(line->bHeadless);
+    EXPECT_EQ(line->strOutDir, "o");
+    EXPECT_EQ(line->viewSize, (SIZE{320, 200}));
+    EXPECT_EQ(line->strModel, "m.stl");
+    for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
+             {"--size", "320"}, {"--size", "10x10"}, {"--out"}, {"--fast"}, {"a.stl", "b.stl"}})
+        EXPECT_FALSE(ParseCommandLine(bad, strError)) << bad[0];
+}
+
+} // namespace
+} // namespace gyro::app
