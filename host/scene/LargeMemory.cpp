@@ -8,6 +8,10 @@ namespace gyro::host {
 namespace {
 
 constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
+// Smaller arrays come from the heap: a model of many small meshes would otherwise run
+// out of the mappings a process may hold.
+constexpr std::size_t kMapFrom = std::size_t(1) << 20;
+constexpr std::align_val_t kAlignment{64};
 
 } // namespace
 
@@ -22,6 +26,8 @@ void AdviseHugePages(void* p, std::size_t bytes) {
 void* MapLarge(std::size_t bytes) {
     if (bytes == 0)
         return nullptr;
+    if (bytes < kMapFrom)
+        return ::operator new(bytes, kAlignment);
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED)
         throw std::bad_alloc();
@@ -30,7 +36,11 @@ void* MapLarge(std::size_t bytes) {
 }
 
 void UnmapLarge(void* p, std::size_t bytes) {
-    if (p)
+    if (!p)
+        return;
+    if (bytes < kMapFrom)
+        ::operator delete(p, kAlignment);
+    else
         munmap(p, bytes);
 }
 

@@ -21,7 +21,7 @@ template <class T> void ReserveLarge(std::vector<T>& v, std::size_t count) {
 }
 
 // An array of trivial elements whose memory is left uninitialised and untouched until
-// written.
+// written: mapped on huge pages when large, from the heap when small.
 template <class T> class LargeArray {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
 
