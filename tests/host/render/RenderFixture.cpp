@@ -69,6 +69,7 @@ FrameImage RenderTest::Render(const Scene& scene, const Camera& camera,
 
 FrameImage RenderTest::Render(const Camera& camera, const OverlayState& overlay) {
     m_pView->Draw(camera, overlay);
+    EXPECT_EQ(m_pView->Gl().GetError(), static_cast<GLenum>(GL_NO_ERROR));
     FrameImage image;
     m_pView->Read(image);
     return image;
