@@ -9,6 +9,7 @@
 #include <assimp/scene.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace gyro::host {
 
@@ -92,52 +93,92 @@ Color3f MeshColor(const aiScene& scene, const aiMesh& mesh) {
     return {unit(color.r), unit(color.g), unit(color.b)};
 }
 
-bool IsFinite(const aiVector3D& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-// The triangles of one mesh instance; faces with bad indices or coordinates are dropped.
-std::optional<Mesh> ConvertMesh(const aiScene& scene, const aiMesh& source, const Mat4d& transform,
-                                const std::string& nodeName) {
+std::vector<Vec3d> WorldPositions(const aiMesh& source, const Mat4d& transform) {
     std::vector<Vec3d> positions(source.mNumVertices);
     for (unsigned i = 0; i < source.mNumVertices; ++i) {
         const aiVector3D& v = source.mVertices[i];
         positions[i] = transform.TransformPoint({v.x, v.y, v.z});
     }
-    std::vector<Vec3f> normals;
-    if (source.HasNormals()) {
-        Mat4d normalMatrix = NormalMatrix(transform);
-        normals.resize(source.mNumVertices);
-        for (unsigned i = 0; i < source.mNumVertices; ++i) {
-            const aiVector3D& n = source.mNormals[i];
-            normals[i] = ToFloat(Normalize(normalMatrix.TransformDirection({n.x, n.y, n.z})));
-        }
+    return positions;
+}
+
+std::vector<Vec3f> WorldNormals(const aiMesh& source, const Mat4d& transform) {
+    if (!source.HasNormals())
+        return {};
+    Mat4d normalMatrix = NormalMatrix(transform);
+    std::vector<Vec3f> normals(source.mNumVertices);
+    for (unsigned i = 0; i < source.mNumVertices; ++i) {
+        const aiVector3D& n = source.mNormals[i];
+        normals[i] = ToFloat(Normalize(normalMatrix.TransformDirection({n.x, n.y, n.z})));
     }
-    bool mirrored = Determinant3(transform) < 0;
+    return normals;
+}
+
+struct Triangles {
+    std::vector<Vec3d> positions;
+    std::vector<Vec3f> normals; // empty when the file has none
     std::vector<uint32_t> indices;
-    indices.reserve(std::size_t(source.mNumFaces) * 3);
-    for (unsigned f = 0; f < source.mNumFaces; ++f) {
-        const aiFace& face = source.mFaces[f];
-        if (face.mNumIndices != 3)
-            continue;
-        unsigned a = face.mIndices[0], b = face.mIndices[1], c = face.mIndices[2];
-        if (std::max({a, b, c}) >= source.mNumVertices)
-            continue;
-        if (!IsFinite(source.mVertices[a]) || !IsFinite(source.mVertices[b]) ||
-            !IsFinite(source.mVertices[c]))
-            continue;
-        // A mirroring transform turns the winding; keep it counter-clockwise outside.
-        if (mirrored)
-            std::swap(b, c);
-        indices.insert(indices.end(), {a, b, c});
+};
+
+// Keeps the faces that are triangles with valid, finite corners, and only the vertices
+// they use, so stray or broken vertices neither widen the bounds nor poison them.
+class TriangleFilter {
+public:
+    TriangleFilter(const aiMesh& source, const Mat4d& transform)
+        : m_source(source), m_positions(WorldPositions(source, transform)),
+          m_normals(WorldNormals(source, transform)), m_newIndex(source.mNumVertices, kUnused),
+          m_bMirrored(Determinant3(transform) < 0) {}
+
+    Triangles Filter() {
+        for (unsigned f = 0; f < m_source.mNumFaces; ++f)
+            AddFace(m_source.mFaces[f]);
+        return std::move(m_out);
     }
-    if (indices.empty())
+
+private:
+    static constexpr uint32_t kUnused = UINT32_MAX;
+
+    void AddFace(const aiFace& face) {
+        if (face.mNumIndices != 3)
+            return;
+        unsigned a = face.mIndices[0], b = face.mIndices[1], c = face.mIndices[2];
+        if (std::max({a, b, c}) >= m_positions.size())
+            return;
+        if (!IsFinite(m_positions[a]) || !IsFinite(m_positions[b]) || !IsFinite(m_positions[c]))
+            return;
+        // A mirroring transform turns the winding; keep it counter-clockwise outside.
+        if (m_bMirrored)
+            std::swap(b, c);
+        for (unsigned i : {a, b, c})
+            m_out.indices.push_back(NewIndex(i));
+    }
+
+    uint32_t NewIndex(unsigned i) {
+        if (m_newIndex[i] == kUnused) {
+            m_newIndex[i] = uint32_t(m_out.positions.size());
+            m_out.positions.push_back(m_positions[i]);
+            if (!m_normals.empty())
+                m_out.normals.push_back(m_normals[i]);
+        }
+        return m_newIndex[i];
+    }
+
+    const aiMesh& m_source;
+    std::vector<Vec3d> m_positions;
+    std::vector<Vec3f> m_normals;
+    std::vector<uint32_t> m_newIndex;
+    bool m_bMirrored;
+    Triangles m_out;
+};
+
+std::optional<Mesh> ConvertMesh(const aiScene& scene, const aiMesh& source, const Mat4d& transform,
+                                const std::string& nodeName) {
+    Triangles triangles = TriangleFilter(source, transform).Filter();
+    if (triangles.indices.empty())
         return std::nullopt;
-    for (Vec3d& p : positions)
-        if (!IsFinite(p))
-            p = {};
     std::string name = source.mName.length > 0 ? source.mName.C_Str() : nodeName;
-    Mesh mesh = MakeMesh(std::move(name), positions, std::move(indices), std::move(normals));
+    Mesh mesh = MakeMesh(std::move(name), triangles.positions, std::move(triangles.indices),
+                         std::move(triangles.normals));
     mesh.color = MeshColor(scene, source);
     return mesh;
 }

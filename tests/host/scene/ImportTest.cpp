@@ -88,6 +88,16 @@ TEST(ImportTest, ObjQuadIsTriangulatedSmoothedAndColouredByItsMaterial) {
     ExpectNear(scene.VisibleBounds()->max, {2, 1, 5}, 1e-9);
 }
 
+TEST(ImportTest, StrayAndBrokenVerticesDoNotWidenTheBounds) {
+    TempDir dir;
+    std::string path = Write(dir, "stray.obj",
+                             "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 500 500 500\nv nan 0 inf\n"
+                             "f 1 2 3\nf 1 2 5\n");
+    Scene scene = Imported(ImportScene(path));
+    EXPECT_EQ(scene.TriangleCount(), 1u);
+    ExpectNear(scene.VisibleBounds()->max, {1, 1, 0}, 1e-9);
+}
+
 TEST(ImportTest, AsciiStlKeepsItsFacetsWithTheDefaultColour) {
     TempDir dir;
     Scene scene = Imported(ImportScene(Write(dir, "tetra.stl", kTetrahedronStl)));
