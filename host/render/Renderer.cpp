@@ -1,6 +1,5 @@
 #include "Renderer.h"
 
-#include "DepthFit.h"
 #include "ViewTransform.h"
 
 #include <malloc.h>
@@ -72,11 +71,7 @@ void Renderer::DrawBackground(SIZE szView) {
 void Renderer::DrawMeshes(const Camera& camera, SIZE szView) {
     if (m_pScene == nullptr || m_meshes.empty())
         return;
-    DepthFit fit(camera);
-    for (std::size_t i = 0; i < m_meshes.size(); ++i)
-        if (m_pScene->GetMesh(i).visible)
-            fit.Add(m_pScene->MeshBounds(i));
-    DepthRange range = fit.Range();
+    DepthRange range = FitDepth(camera);
     m_gl.Enable(GL_DEPTH_TEST);
     m_gl.DepthFunc(GL_LEQUAL);
     m_pMeshProgram->Begin(PerspectiveTerms(camera, szView, range.zNear, range.zFar));
@@ -94,6 +89,14 @@ void Renderer::DrawMeshes(const Camera& camera, SIZE szView) {
         m_gl.PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     }
     m_gl.Disable(GL_DEPTH_TEST);
+}
+
+DepthRange Renderer::FitDepth(const Camera& camera) const {
+    DepthFit fit(camera);
+    for (std::size_t i = 0; i < m_meshes.size(); ++i)
+        if (m_pScene->GetMesh(i).visible)
+            fit.Add(m_pScene->MeshBounds(i));
+    return fit.Range();
 }
 
 void Renderer::DrawMeshPass(const CameraFrame& frame, Vec3d eye, bool bEdges) const {

@@ -4,6 +4,7 @@
 // context current; the renderer goes before its context.
 #pragma once
 
+#include "DepthFit.h"
 #include "GpuMesh.h"
 #include "MeshProgram.h"
 #include "OverlayShapes.h"
@@ -49,6 +50,7 @@ private:
     void Upload();
     void DrawBackground(SIZE szView);
     void DrawMeshes(const Camera& camera, SIZE szView);
+    DepthRange FitDepth(const Camera& camera) const;
     void DrawMeshPass(const CameraFrame& frame, Vec3d eye, bool bEdges) const;
     void DrawOverlays(const Camera& camera, const OverlayState& overlay, SIZE szView);
 
