@@ -163,7 +163,8 @@ COLORREF SetPixel(HDC hdc, INT x, INT y, COLORREF color);
 
 // Fonts and text -------------------------------------------------------------------------------
 // Narrow strings are UTF-8; a byte that does not start a valid sequence stands for
-// itself (Latin-1). A length of -1 means the string is terminated.
+// itself (Latin-1). DrawText takes a length of -1 for a terminated string; TextOut and
+// the extent calls need the length.
 
 HFONT CreateFontIndirectA(const LOGFONTA* lplf);
 HFONT CreateFontA(INT cHeight, INT cWidth, INT cEscapement, INT cOrientation, INT cWeight,
