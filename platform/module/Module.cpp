@@ -57,6 +57,11 @@ HMODULE GetModuleHandleFromAddress(const void* address) {
     return ModuleTable::Instance().FromAddress(address);
 }
 
+DWORD GetVersion() {
+    return kPlatformMajorVersion | static_cast<DWORD>(kPlatformMinorVersion) << 8 |
+           static_cast<DWORD>(kPlatformBuild) << 16;
+}
+
 DWORD GetLastError() {
     return t_dwLastError;
 }

@@ -29,6 +29,13 @@ HMODULE GetModuleHandleFromAddress(const void* address);
 DWORD GetLastError();
 void SetLastError(DWORD dwErrCode);
 
+// The platform's version: major in the low byte, minor in the next, build number in
+// the high word. Controls pick their bevelled look from major 4 on.
+inline constexpr BYTE kPlatformMajorVersion = 6;
+inline constexpr BYTE kPlatformMinorVersion = 1;
+inline constexpr WORD kPlatformBuild = 1;
+DWORD GetVersion();
+
 // A module may export `extern "C" BOOL GyroModuleMain(HMODULE, DWORD reason)`; the
 // loader calls it after the first load and before the last free; FALSE at attach fails
 // the load with ERROR_DLL_INIT_FAILED. A module only registered by address (loaded by

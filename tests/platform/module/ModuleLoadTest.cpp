@@ -219,3 +219,15 @@ TEST_F(ModuleLoadTest, LastErrorIsPerThread) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PlatformVersion, MajorInTheLowByteMinorNextBuildAbove) {
+    DWORD version = GetVersion();
+    EXPECT_GE(version & 0xFF, 4u) << "controls choose their modern look from major 4 on";
+    EXPECT_EQ(version & 0xFF, kPlatformMajorVersion);
+    EXPECT_EQ((version >> 8) & 0xFF, kPlatformMinorVersion);
+    EXPECT_EQ(version >> 16, kPlatformBuild);
+}
+
+} // namespace
