@@ -62,16 +62,22 @@ bool ScriptRunner::WithPointAt(const ScriptStep& step, std::size_t first, POINT*
     return true;
 }
 
-void ScriptRunner::Press(Button button, POINT pt) {
-    m_screen.MouseMove(pt.x, pt.y);
-    m_screen.MouseDown(pt.x, pt.y, ToMouseButton(button));
+// A press or release elsewhere moves the pointer there first; one where the pointer is
+// comes without a move, as from a hand that holds the mouse still.
+void ScriptRunner::MoveTo(POINT pt) {
+    if (pt != m_ptPointer)
+        m_screen.MouseMove(pt.x, pt.y);
     m_ptPointer = pt;
 }
 
+void ScriptRunner::Press(Button button, POINT pt) {
+    MoveTo(pt);
+    m_screen.MouseDown(pt.x, pt.y, ToMouseButton(button));
+}
+
 void ScriptRunner::Release(Button button, POINT pt) {
-    m_screen.MouseMove(pt.x, pt.y);
+    MoveTo(pt);
     m_screen.MouseUp(pt.x, pt.y, ToMouseButton(button));
-    m_ptPointer = pt;
 }
 
 void ScriptRunner::SetModifiers(INT iModifiers) {
@@ -203,9 +209,7 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
         m_screen.Flush();
         return true;
     case StepKind::Move:
-        pt = ToScreen(n[0], n[1]);
-        m_screen.MouseMove(pt.x, pt.y);
-        m_ptPointer = pt;
+        MoveTo(ToScreen(n[0], n[1]));
         return true;
     case StepKind::Press:
         WithPointAt(step, 0, &pt);
@@ -224,18 +228,14 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
         return Context(step);
     case StepKind::Drag: {
         Press(step.button, ToScreen(n[0], n[1]));
-        for (INT i = 1; i <= n[4]; ++i) {
-            pt = ToScreen(n[0] + (n[2] - n[0]) * i / n[4], n[1] + (n[3] - n[1]) * i / n[4]);
-            m_screen.MouseMove(pt.x, pt.y);
-        }
-        Release(step.button, pt);
+        for (INT i = 1; i <= n[4]; ++i)
+            MoveTo(ToScreen(n[0] + (n[2] - n[0]) * i / n[4], n[1] + (n[3] - n[1]) * i / n[4]));
+        Release(step.button, m_ptPointer);
         return true;
     }
     case StepKind::Wheel:
-        pt = ToScreen(n[0], n[1]);
-        m_screen.MouseMove(pt.x, pt.y);
-        m_screen.Wheel(pt.x, pt.y, n[2] * WHEEL_DELTA);
-        m_ptPointer = pt;
+        MoveTo(ToScreen(n[0], n[1]));
+        m_screen.Wheel(m_ptPointer.x, m_ptPointer.y, n[2] * WHEEL_DELTA);
         return true;
     case StepKind::Modifiers:
         SetModifiers(step.iModifiers);

@@ -29,6 +29,7 @@ public:
 
 private:
     POINT ToScreen(INT x, INT y) const;
+    void MoveTo(POINT pt);
     void Press(Button button, POINT pt);
     void Release(Button button, POINT pt);
     void SetModifiers(INT iModifiers);
@@ -46,7 +47,7 @@ private:
     HeadlessBackend& m_screen;
     std::string m_strOutDir;
     std::string m_strScriptDir;
-    POINT m_ptPointer{0, 0};
+    POINT m_ptPointer{-1, -1};
     INT m_iModifiers = 0;
     long long m_llFrames = 0;
 };

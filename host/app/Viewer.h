@@ -54,7 +54,8 @@ public:
     bool SaveSession(const std::string& strPath);
     // A damaged or foreign file is refused with a message and changes nothing.
     bool RestoreSession(const std::string& strPath);
-    // The 3D view, drawn now if a frame is due, as a PNG file.
+    // The 3D view, drawn now if a frame is due; as a PNG file.
+    bool ReadFrame(host::FrameImage& image);
     bool SaveFrame(const std::string& strPath);
     // The whole frame window as the screen shows it.
     bool SaveWindow(const std::string& strPath);

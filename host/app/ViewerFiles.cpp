@@ -64,12 +64,16 @@ bool Viewer::RestoreSession(const std::string& strPath) {
     return true;
 }
 
-bool Viewer::SaveFrame(const std::string& strPath) {
+bool Viewer::ReadFrame(host::FrameImage& image) {
     if (m_bFrameWanted || m_iFramesDrawn == 0)
         DrawFrame();
+    return m_pPresenter->Read(image);
+}
+
+bool Viewer::SaveFrame(const std::string& strPath) {
     host::FrameImage image;
     std::string strError;
-    if (!m_pPresenter->Read(image) || !host::WritePng(image, strPath, strError)) {
+    if (!ReadFrame(image) || !host::WritePng(image, strPath, strError)) {
         Refuse(strError.empty() ? "cannot read the frame back" : strError);
         return false;
     }

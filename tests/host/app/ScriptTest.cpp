@@ -1,7 +1,7 @@
 // The headless script language: what a script says, and the errors it reports.
+#include "host/app/Script.h"
 #include "host/app/AppCommands.h"
 #include "host/app/CommandLine.h"
-#include "host/app/Script.h"
 #include "include/gyrospect/Ids.h"
 #include "include/gyrospect/Message.h"
 #include "platform/win/WinDefs.h"
@@ -59,30 +59,18 @@ TEST(ScriptTest, StepsCarryTheirArguments) {
 
 TEST(ScriptTest, MistakesNameTheirLine) {
     const char* bad[] = {
-        "jump 1 2",
-        "move 1",
-        "move 1 2 3",
-        "move x 2",
-        "press left 5",
-        "press thumb",
-        "drag left 1 2 3",
-        "drag left 1 2 3 4 0",
-        "size 8 8",
-        "wait -1",
-        "key hyper",
-        "modifiers alt",
-        "command 0",
-        "command 70000",
-        "command launch",
-        "set crosshairs 2",
-        "set up-axis 6",
-        "set crosshair-color red",
-        "set speed 3",
-        "shot ../escape",
-        "shot a/b",
-        "open",
-        "open a b",
-        "context 1",
+        "jump 1 2",        "move 1",
+        "move 1 2 3",      "move x 2",
+        "press left 5",    "press thumb",
+        "drag left 1 2 3", "drag left 1 2 3 4 0",
+        "size 8 8",        "wait -1",
+        "key hyper",       "modifiers alt",
+        "command 0",       "command 70000",
+        "command launch",  "set crosshairs 2",
+        "set up-axis 6",   "set crosshair-color red",
+        "set speed 3",     "shot ../escape",
+        "shot a/b",        "open",
+        "open a b",        "context 1",
     };
     for (const char* line : bad) {
         std::string strError;

@@ -76,17 +76,63 @@ TEST(SessionFileTest, DamagedOrForeignBytesAreRefused) {
         {"cut short", [](auto& b) { b.resize(b.size() - 1); }},
         {"an extra byte", [](auto& b) { b.push_back(0); }},
         {"a flipped bit", [](auto& b) { b[kBody + 3] ^= 0x10; }},
-        {"another magic", [](auto& b) { b[0] = 'X'; Reseal(b); }},
-        {"a later version", [](auto& b) { b[8] = 2; Reseal(b); }},
-        {"a length that does not fit", [](auto& b) { b[12] += 1; Reseal(b); }},
-        {"a camera without a direction", [&](auto& b) { std::copy_n(&b[kBody], 24, &b[kBody + 24]); Reseal(b); }},
-        {"a camera with NaN", [](auto& b) { PutDouble(b, kBody + 8, std::nan("")); Reseal(b); }},
-        {"an up along the view", [](auto& b) { PutDouble(b, kBody + 48, -0.125); PutDouble(b, kBody + 56, 2.6); PutDouble(b, kBody + 64, -3.55); Reseal(b); }},
-        {"a field of view of 180", [](auto& b) { PutDouble(b, kBody + 72, 180); Reseal(b); }},
-        {"an unknown mode", [](auto& b) { b[kBody + 84] = 7; Reseal(b); }},
-        {"unknown flags", [](auto& b) { b[kBody + 80] = 8; Reseal(b); }},
-        {"a field running past the stream", [](auto& b) { b[kStreamStart + 4] = 200; Reseal(b); }},
-        {"no field with the tag", [](auto& b) { b[kBody + 92] = 8; Reseal(b); }},
+        {"another magic",
+         [](auto& b) {
+             b[0] = 'X';
+             Reseal(b);
+         }},
+        {"a later version",
+         [](auto& b) {
+             b[8] = 2;
+             Reseal(b);
+         }},
+        {"a length that does not fit",
+         [](auto& b) {
+             b[12] += 1;
+             Reseal(b);
+         }},
+        {"a camera without a direction",
+         [&](auto& b) {
+             std::copy_n(&b[kBody], 24, &b[kBody + 24]);
+             Reseal(b);
+         }},
+        {"a camera with NaN",
+         [](auto& b) {
+             PutDouble(b, kBody + 8, std::nan(""));
+             Reseal(b);
+         }},
+        {"an up along the view",
+         [](auto& b) {
+             PutDouble(b, kBody + 48, -0.125);
+             PutDouble(b, kBody + 56, 2.6);
+             PutDouble(b, kBody + 64, -3.55);
+             Reseal(b);
+         }},
+        {"a field of view of 180",
+         [](auto& b) {
+             PutDouble(b, kBody + 72, 180);
+             Reseal(b);
+         }},
+        {"an unknown mode",
+         [](auto& b) {
+             b[kBody + 84] = 7;
+             Reseal(b);
+         }},
+        {"unknown flags",
+         [](auto& b) {
+             b[kBody + 80] = 8;
+             Reseal(b);
+         }},
+        {"a field running past the stream",
+         [](auto& b) {
+             b[kStreamStart + 4] = 200;
+             Reseal(b);
+         }},
+        {"no field with the tag",
+         [](auto& b) {
+             b[kBody + 92] = 8;
+             Reseal(b);
+         }},
     };
     for (const Case& c : cases) {
         std::vector<BYTE> bytes = good;
