@@ -126,6 +126,15 @@ INT GetWindowTextLengthA(HWND hWnd);
 INT GetSystemMetrics(INT nIndex);
 // Low word: the average character width of the 8-point GUI font; high word: its height.
 LONG GetDialogBaseUnits();
+// Converts a rectangle from dialog units of hDlg (4 per average character width, 8
+// per character height of its 8-point font) to pixels. FALSE for an unknown window or
+// a null rectangle.
+BOOL MapDialogRect(HWND hDlg, RECT* lpRect);
+// The next (or, with bPrevious, the previous) child of hDlg after hCtl, in tab order
+// (the children's z-order from the top, wrapping round), that is visible, enabled and has
+// WS_TABSTOP; from the start (or the end) when hCtl is null. hCtl when no other child
+// qualifies; null for an unknown dialog, or when hCtl is not its child.
+HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
 
 // The default handling of every message.
 LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
