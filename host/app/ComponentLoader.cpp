@@ -28,6 +28,8 @@ ComponentLoader::ComponentLoader() {
 ComponentLoader::~ComponentLoader() {
     if (m_dwEngineCookie)
         OKURevokeClassObject(m_dwEngineCookie);
+    if (m_hRegistered)
+        FreeLibrary(m_hRegistered);
 }
 
 HRESULT ComponentLoader::CreateNavigationObject(ComPtr<IUnknown>* ppObject, std::string& strError) {
@@ -57,7 +59,9 @@ HRESULT ComponentLoader::RegisterBuiltComponent(std::string& strError) {
     auto pfnRegister =
         reinterpret_cast<DllRegisterServerFn>(GetProcAddress(hModule, "DllRegisterServer"));
     HRESULT hr = pfnRegister ? pfnRegister() : CLASS_E_CLASSNOTAVAILABLE;
-    FreeLibrary(hModule);
+    // Kept loaded until the loader goes: a component freed and loaded again at once
+    // has been seen to lose its resource module.
+    m_hRegistered = hModule;
     if (FAILED(hr)) {
         strError = std::string("cannot register ") + szPath + " (" + HexResult(hr) + ")";
         return hr;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/com/ComPtr.h"
+#include "platform/com/Types.h"
 
 #include <string>
 
@@ -28,6 +29,7 @@ private:
     HRESULT RegisterBuiltComponent(std::string& strError);
 
     DWORD m_dwEngineCookie = 0;
+    HMODULE m_hRegistered;
     std::string m_strNotice;
 };
 

@@ -4,6 +4,8 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
 
+#include <algorithm>
+
 namespace gyro::app {
 
 namespace {
@@ -17,9 +19,18 @@ public:
         return CreateOffscreenPresenter({rcView.right - rcView.left, rcView.bottom - rcView.top},
                                         strError);
     }
-    bool SaveWindowPng(HWND hWnd, const std::string& strPath) override {
+    bool ReadWindow(HWND hWnd, host::FrameImage& image) override {
         m_backend.Flush();
-        return m_backend.SaveWindowPng(hWnd, strPath.c_str());
+        const gfx::Surface* pPixels = m_backend.WindowPixels(hWnd);
+        if (!pPixels || pPixels->IsEmpty())
+            return false;
+        image.cx = pPixels->Width();
+        image.cy = pPixels->Height();
+        image.pixels.resize(static_cast<std::size_t>(image.cx) * image.cy);
+        for (INT y = 0; y < image.cy; ++y)
+            std::copy_n(pPixels->Row(y), image.cx,
+                        image.pixels.begin() + std::ptrdiff_t{y} * image.cx);
+        return true;
     }
     HeadlessBackend* Headless() override { return &m_backend; }
 
@@ -36,9 +47,8 @@ public:
                                                    std::string& strError) override {
         return CreateWindowPresenter(*m_pBackend, hTopLevel, rcView, strError);
     }
-    bool SaveWindowPng(HWND hWnd, const std::string& strPath) override {
+    bool ReadWindow(HWND hWnd, host::FrameImage& image) override {
         m_pBackend->Flush();
-        host::FrameImage image;
         std::vector<DWORD> rgPixels;
         SIZE size;
         if (!m_pBackend->ReadPixels(hWnd, rgPixels, size))
@@ -46,8 +56,7 @@ public:
         image.cx = size.cx;
         image.cy = size.cy;
         image.pixels.assign(rgPixels.begin(), rgPixels.end());
-        std::string strError;
-        return host::WritePng(image, strPath, strError);
+        return true;
     }
 
 private:
@@ -55,6 +64,12 @@ private:
 };
 
 } // namespace
+
+bool Display::SaveWindowPng(HWND hWnd, const std::string& strPath) {
+    host::FrameImage image;
+    std::string strError;
+    return ReadWindow(hWnd, image) && host::WritePng(image, strPath, strError);
+}
 
 std::unique_ptr<Display> CreateHeadlessDisplay(SIZE screen) {
     return std::make_unique<HeadlessDisplay>(screen);

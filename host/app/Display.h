@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ViewPresenter.h"
+#include "host/render/FrameImage.h"
 
 #include <memory>
 #include <string>
@@ -20,8 +21,9 @@ public:
     virtual bool IsHeadless() const = 0;
     virtual std::unique_ptr<ViewPresenter> CreatePresenter(HWND hTopLevel, const RECT& rcView,
                                                            std::string& strError) = 0;
-    // What the top-level window shows now, as a PNG file.
-    virtual bool SaveWindowPng(HWND hWnd, const std::string& strPath) = 0;
+    // What the top-level window shows now.
+    virtual bool ReadWindow(HWND hWnd, host::FrameImage& image) = 0;
+    bool SaveWindowPng(HWND hWnd, const std::string& strPath);
     // The virtual screen, when headless.
     virtual HeadlessBackend* Headless() { return nullptr; }
 };

@@ -89,7 +89,8 @@ void Viewer::BuildToolbar() {
     std::vector<UINT> buttons;
     if (!m_pNav->ToolbarData(&uToolbarId, &buttons) ||
         !ToolbarAddButtons(Toolbar(), m_pNav->ResourceModule(), uToolbarId))
-        Say("The navigation mode's toolbar could not be loaded");
+        Say("The navigation mode's toolbar could not be loaded (error " +
+            std::to_string(GetLastError()) + ")");
     m_pWindow->Layout();
     UpdateToolbar();
 }
