@@ -1,5 +1,7 @@
 #include "Display.h"
 
+#include "FramePng.h"
+
 #include "host/render/FrameImage.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
@@ -68,7 +70,7 @@ private:
 bool Display::SaveWindowPng(HWND hWnd, const std::string& strPath) {
     host::FrameImage image;
     std::string strError;
-    return ReadWindow(hWnd, image) && host::WritePng(image, strPath, strError);
+    return ReadWindow(hWnd, image) && WriteFramePng(image, strPath, strError);
 }
 
 std::unique_ptr<Display> CreateHeadlessDisplay(SIZE screen) {

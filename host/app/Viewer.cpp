@@ -7,6 +7,7 @@
 #include "platform/gfx/Surface.h"
 
 #include <cstdio>
+#include <future>
 
 namespace gyro::app {
 
@@ -41,6 +42,13 @@ Viewer::~Viewer() {
 }
 
 bool Viewer::Start(std::string& strError) {
+    // The model is read while the windows, the OpenGL view and the component start.
+    std::future<host::ImportResult> scene =
+        std::async(std::launch::async, [strModel = m_options.strModel] {
+            if (strModel.empty())
+                return host::ImportResult{host::MakeBuiltInScene(), "", false};
+            return host::ImportScene(strModel);
+        });
     m_pWindow = std::make_unique<FrameWindow>(*this, "Gyroview", m_options.viewSize);
     if (!m_pWindow->IsCreated()) {
         strError = "cannot create the viewer's window";
@@ -51,9 +59,8 @@ bool Viewer::Start(std::string& strError) {
     m_pState->SetClock(ClockSeconds);
     m_pState->SetFrameRequest([this] { RequestFrame(); });
     m_pPresenter = m_display.CreatePresenter(Frame(), m_pWindow->ViewRectInFrame(), strError);
-    if (!m_pPresenter || !LoadFirstScene(strError))
+    if (!m_pPresenter)
         return false;
-    PlaceFirstCamera();
     m_pNav = NavigationView::Create(m_loader, m_pState, strError);
     if (!m_pNav)
         return false;
@@ -65,6 +72,13 @@ bool Viewer::Start(std::string& strError) {
     BuildToolbar();
     // The menu bar took its room from the view.
     m_pWindow->SetViewSize(m_options.viewSize);
+    host::ImportResult result = scene.get();
+    if (!result) {
+        strError = result.error;
+        return false;
+    }
+    SetScene(std::make_shared<host::Scene>(std::move(*result.scene)));
+    PlaceFirstCamera();
     if (m_options.bSpaceMouse)
         m_spaceMouse.Open();
     ShowWindow(Frame(), SW_SHOW);
@@ -72,20 +86,6 @@ bool Viewer::Start(std::string& strError) {
     if (m_messages.empty())
         m_pWindow->SetStatusText("Ready");
     RequestFrame();
-    return true;
-}
-
-bool Viewer::LoadFirstScene(std::string& strError) {
-    if (m_options.strModel.empty()) {
-        SetScene(std::make_shared<host::Scene>(host::MakeBuiltInScene()));
-        return true;
-    }
-    host::ImportResult result = host::ImportScene(m_options.strModel);
-    if (!result) {
-        strError = result.error;
-        return false;
-    }
-    SetScene(std::make_shared<host::Scene>(std::move(*result.scene)));
     return true;
 }
 

@@ -95,7 +95,6 @@ private:
 
     Viewer(Display& display, const ViewerOptions& options);
     bool Start(std::string& strError);
-    bool LoadFirstScene(std::string& strError);
     void PlaceFirstCamera();
     void BuildMenus();
     void BuildToolbar();

@@ -1,4 +1,5 @@
 // Models, sessions, screenshots and the camera as text.
+#include "FramePng.h"
 #include "SessionFile.h"
 #include "Viewer.h"
 #include "host/scene/Import.h"
@@ -73,7 +74,7 @@ bool Viewer::ReadFrame(host::FrameImage& image) {
 bool Viewer::SaveFrame(const std::string& strPath) {
     host::FrameImage image;
     std::string strError;
-    if (!ReadFrame(image) || !host::WritePng(image, strPath, strError)) {
+    if (!ReadFrame(image) || !WriteFramePng(image, strPath, strError)) {
         Refuse(strError.empty() ? "cannot read the frame back" : strError);
         return false;
     }
