@@ -29,14 +29,18 @@ bool WasAskedFor(const char* pszDriver) {
     return pszDriver != nullptr && pszWanted != nullptr && std::strcmp(pszWanted, pszDriver) == 0;
 }
 
+// The shape as one byte string: the cache key of its cursor.
 std::vector<BYTE> ShapeBytes(const CursorShape& shape) {
-    std::vector<BYTE> rgShape;
-    for (LONG iValue : {shape.iWidth, shape.iHeight, shape.ptHotSpot.x, shape.ptHotSpot.y}) {
-        const auto* pBytes = reinterpret_cast<const BYTE*>(&iValue);
-        rgShape.insert(rgShape.end(), pBytes, pBytes + sizeof iValue);
-    }
-    rgShape.insert(rgShape.end(), shape.andMask.begin(), shape.andMask.end());
-    rgShape.insert(rgShape.end(), shape.xorMask.begin(), shape.xorMask.end());
+    const LONG header[] = {shape.iWidth, shape.iHeight, shape.ptHotSpot.x, shape.ptHotSpot.y};
+    std::vector<BYTE> rgShape(sizeof header + shape.andMask.size() + shape.xorMask.size());
+    BYTE* pOut = rgShape.data();
+    std::memcpy(pOut, header, sizeof header);
+    pOut += sizeof header;
+    if (!shape.andMask.empty())
+        std::memcpy(pOut, shape.andMask.data(), shape.andMask.size());
+    pOut += shape.andMask.size();
+    if (!shape.xorMask.empty())
+        std::memcpy(pOut, shape.xorMask.data(), shape.xorMask.size());
     return rgShape;
 }
 
