@@ -6,6 +6,7 @@
 #include "Viewer.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,12 @@
 namespace {
 
 using namespace gyro::app;
+
+volatile std::sig_atomic_t g_bInterrupted = 0;
+
+void OnInterrupt(int) {
+    g_bInterrupted = 1;
+}
 
 constexpr int kExitStepFailed = 1;
 constexpr int kExitUsage = 2;
@@ -73,8 +80,12 @@ int RunWindow(const CommandLine& line, std::unique_ptr<Display> pDisplay) {
         std::fprintf(stderr, "gyroview: %s\n", strError.c_str());
         return kExitUsage;
     }
+    // Ctrl+C in the terminal ends the viewer as closing its window would; the frame's
+    // clock tick brings the loop round often enough to notice.
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
     MSG msg;
-    while (GetMessageA(&msg, HWND(), 0, 0)) {
+    while (!g_bInterrupted && GetMessageA(&msg, HWND(), 0, 0)) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
