@@ -16,11 +16,25 @@ constexpr INT kButtonHeight = 24;
 constexpr INT kOk = 1;
 constexpr INT kCancel = 2;
 
+constexpr UINT_PTR kPollTimer = 1;
+constexpr UINT kPollMs = 50;
+
+struct Work {
+    const std::atomic<double>* pFraction = nullptr;
+    std::atomic<bool>* pCancel = nullptr;
+    const std::function<bool()>* pfnDone = nullptr;
+};
+
 struct DialogState {
     std::string strPrompt;
     std::string strText;
     bool bEdit = true;
+    Work work; // set for a progress bar
 };
+
+bool IsProgress(const DialogState& state) {
+    return state.work.pfnDone != nullptr;
+}
 
 RECT EditRect() {
     return {kMargin, 34, kWidth - kMargin, 58};
@@ -55,7 +69,15 @@ void Paint(HWND hWnd, HDC hdc) {
     SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
     RECT rcPrompt{kMargin, kMargin, kWidth - kMargin, 30};
     DrawTextA(hdc, pState->strPrompt.c_str(), -1, &rcPrompt, DT_LEFT | DT_NOPREFIX | DT_SINGLELINE);
-    if (pState->bEdit) {
+    if (IsProgress(*pState)) {
+        RECT rcBar = EditRect();
+        Draw3dRect(hdc, &rcBar, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+        double fraction = std::clamp(pState->work.pFraction->load(), 0.0, 1.0);
+        RECT rcDone{rcBar.left + 1, rcBar.top + 1,
+                    rcBar.left + 1 + static_cast<LONG>((rcBar.right - rcBar.left - 2) * fraction),
+                    rcBar.bottom - 1};
+        FillSolidRect(hdc, &rcDone, GetSysColor(COLOR_HIGHLIGHT));
+    } else if (pState->bEdit) {
         RECT rcEdit = EditRect();
         FillSolidRect(hdc, &rcEdit, GetSysColor(COLOR_WINDOW));
         Draw3dRect(hdc, &rcEdit, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
@@ -73,7 +95,7 @@ void Paint(HWND hWnd, HDC hdc) {
         FillSolidRect(hdc, &rcCaret, GetSysColor(COLOR_WINDOWTEXT));
         PaintButton(hdc, ButtonRect(kOk), "OK");
     }
-    PaintButton(hdc, ButtonRect(kCancel), pState->bEdit ? "Cancel" : "OK");
+    PaintButton(hdc, ButtonRect(kCancel), pState->bEdit || IsProgress(*pState) ? "Cancel" : "OK");
 }
 
 void AppendUtf8(std::string& str, char32_t ch) {
@@ -101,12 +123,25 @@ void EraseLastCharacter(std::string& str) {
         str.pop_back();
 }
 
+// A progress bar waits for its work even when cancelled, so that nothing runs on.
+void Cancel(HWND hWnd, DialogState& state) {
+    if (!IsProgress(state)) {
+        EndModalLoop(kCancel);
+        return;
+    }
+    state.work.pCancel->store(true);
+    state.strPrompt = "Cancelling...";
+    InvalidateRect(hWnd, nullptr, FALSE);
+}
+
 void OnChar(HWND hWnd, char32_t ch) {
     DialogState* pState = StateOf(hWnd);
-    if (ch == '\r') {
+    if (ch == 27) {
+        Cancel(hWnd, *pState);
+    } else if (IsProgress(*pState)) {
+        return;
+    } else if (ch == '\r') {
         EndModalLoop(kOk);
-    } else if (ch == 27) {
-        EndModalLoop(kCancel);
     } else if (pState->bEdit && ch == 8) {
         EraseLastCharacter(pState->strText);
     } else if (pState->bEdit && ch >= 32 && ch != 127 && pState->strText.size() < 4096) {
@@ -117,7 +152,9 @@ void OnChar(HWND hWnd, char32_t ch) {
 
 void OnClick(HWND hWnd, INT x, INT y) {
     DialogState* pState = StateOf(hWnd);
-    if (Inside(ButtonRect(kCancel), x, y))
+    if (Inside(ButtonRect(kCancel), x, y) && IsProgress(*pState))
+        Cancel(hWnd, *pState);
+    else if (Inside(ButtonRect(kCancel), x, y))
         EndModalLoop(pState->bEdit ? kCancel : kOk);
     else if (pState->bEdit && Inside(ButtonRect(kOk), x, y))
         EndModalLoop(kOk);
@@ -145,8 +182,13 @@ LRESULT DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
         OnClick(hWnd, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         return 0;
+    case WM_TIMER:
+        if (wParam == kPollTimer && IsProgress(*StateOf(hWnd)) && (*StateOf(hWnd)->work.pfnDone)())
+            EndModalLoop(kOk);
+        InvalidateRect(hWnd, nullptr, FALSE);
+        return 0;
     case WM_CLOSE:
-        EndModalLoop(kCancel);
+        Cancel(hWnd, *StateOf(hWnd));
         return 0;
     default:
         return DefWindowProcA(hWnd, uMsg, wParam, lParam);
@@ -171,6 +213,8 @@ INT RunDialog(HWND hOwner, DialogState& state) {
         return kCancel;
     HWND hFocus = GetFocus();
     SetFocus(hDialog);
+    if (IsProgress(state))
+        SetTimer(hDialog, kPollTimer, kPollMs, nullptr);
     INT iResult = RunModalLoop(hOwner, hDialog);
     DestroyWindow(hDialog);
     if (IsWindow(hFocus))
@@ -191,6 +235,16 @@ std::optional<std::string> AskForPath(HWND hOwner, const std::string& strPrompt,
 void ShowMessage(HWND hOwner, const std::string& strMessage) {
     DialogState state{strMessage, "", false};
     RunDialog(hOwner, state);
+}
+
+void ShowProgress(HWND hOwner, const std::string& strPrompt, const std::atomic<double>& fraction,
+                  std::atomic<bool>& bCancel, const std::function<bool()>& fnDone) {
+    DialogState state{strPrompt, "", false, Work{&fraction, &bCancel, &fnDone}};
+    if (!fnDone())
+        RunDialog(hOwner, state);
+    // The viewer is closing while the work runs: it is asked to stop.
+    if (!fnDone())
+        bCancel.store(true);
 }
 
 } // namespace gyro::app

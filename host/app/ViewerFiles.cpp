@@ -4,14 +4,36 @@
 #include "Viewer.h"
 #include "host/scene/Import.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
 
 namespace gyro::app {
 
+// The model is read on another thread; in a window a progress bar shows once reading
+// takes longer than half a second, and it can be cancelled.
 bool Viewer::OpenModel(const std::string& strPath, bool bKeepCamera) {
     m_pWindow->SetStatusText("Opening " + strPath + "...");
-    host::ImportResult result = host::ImportScene(strPath);
+    std::atomic<double> fraction{0};
+    std::atomic<bool> bCancel{false};
+    host::ImportOptions options;
+    options.progress = [&fraction](double f) { fraction.store(f); };
+    options.pCancel = &bCancel;
+    std::future<host::ImportResult> reading = std::async(
+        std::launch::async, [&strPath, &options] { return host::ImportScene(strPath, options); });
+    auto isDone = [&reading] {
+        return reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+    if (!m_display.IsHeadless() &&
+        reading.wait_for(std::chrono::milliseconds(500)) != std::future_status::ready)
+        ShowProgress(Frame(), "Opening " + strPath, fraction, bCancel, isDone);
+    host::ImportResult result = reading.get();
+    if (result.cancelled) {
+        m_pWindow->SetStatusText("Opening " + strPath + " was cancelled");
+        return false;
+    }
     if (!result) {
         Refuse(result.error);
         return false;

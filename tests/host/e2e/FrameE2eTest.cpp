@@ -214,6 +214,20 @@ TEST_F(FrameTest, ThePathDialogTakesTypedTextAndEnter) {
     EXPECT_TRUE(IsWindowEnabled(m_pViewer->Frame()));
 }
 
+TEST_F(FrameTest, TheProgressBarStaysUntilTheWorkEndsAndEscapeAsksItToStop) {
+    std::atomic<double> fraction{0.5};
+    std::atomic<bool> bCancel{false};
+    int iPolls = 0;
+    ShowProgress(m_pViewer->Frame(), "Opening", fraction, bCancel, [&] { return ++iPolls > 5; });
+    EXPECT_GT(iPolls, 5);
+    EXPECT_FALSE(bCancel);
+
+    Screen().WhenIdle([&] { Screen().Key(VK_ESCAPE); });
+    ShowProgress(m_pViewer->Frame(), "Opening", fraction, bCancel, [&] { return bCancel.load(); });
+    EXPECT_TRUE(bCancel);
+    EXPECT_TRUE(IsWindowEnabled(m_pViewer->Frame()));
+}
+
 class RegistrationTest : public ViewerTest {};
 
 TEST_F(RegistrationTest, AnUnregisteredComponentIsRegisteredAndSaidSoOnce) {
