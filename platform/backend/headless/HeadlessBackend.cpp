@@ -133,10 +133,12 @@ void HeadlessBackend::Advance(DWORD dwMs) {
         m_ullNow = ullTarget;
         return;
     }
-    PumpMessages();
-    for (auto due = NextTimerDueTime(); due && *due <= ullTarget; due = NextTimerDueTime()) {
+    // A pending WM_QUIT comes before every timer, so no timer fires until it is taken.
+    bool bRunning = PumpMessages();
+    for (auto due = NextTimerDueTime(); bRunning && due && *due <= ullTarget;
+         due = NextTimerDueTime()) {
         m_ullNow = std::max(m_ullNow, *due);
-        PumpMessages();
+        bRunning = PumpMessages();
     }
     m_ullNow = ullTarget;
     PumpMessages();

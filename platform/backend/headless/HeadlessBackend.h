@@ -45,7 +45,7 @@ public:
     void RequestClose(HWND hWnd);
 
     // Moves the virtual clock on by dwMs, firing each timer that falls due on the way
-    // at its due time, in order.
+    // at its due time, in order (none while a WM_QUIT waits to be taken).
     void Advance(DWORD dwMs);
     // Runs the action the next time a message loop waits with no input queued (one
     // action per wait), so a test can act inside a modal loop or a tracked menu. A wait

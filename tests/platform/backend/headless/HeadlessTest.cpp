@@ -109,6 +109,21 @@ TEST(HeadlessTest, TheClockMovesOnlyWhenAdvanced) {
     EXPECT_EQ(GetTickCount64(), ullStart + 1234);
 }
 
+// A pending quit stops every loop before its timers, so Advance only moves the clock.
+TEST(HeadlessTest, AdvanceWithAQuitPendingMovesTheClockAndKeepsTheQuit) {
+    HeadlessBackend screen;
+    HWND hWnd = Create(WS_POPUP, {0, 0, 10, 10});
+    SetTimer(hWnd, 1, 10, nullptr);
+    PostQuitMessage(4);
+    ULONGLONG ullStart = GetTickCount64();
+    screen.Advance(100);
+    EXPECT_EQ(GetTickCount64(), ullStart + 100);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, HWND(), 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 4u);
+}
+
 TEST(HeadlessTest, TextIsDecodedIntoCharactersOfTheFocusWindow) {
     HeadlessBackend screen;
     HWND hWnd = Create(WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, {0, 0, 50, 50});
