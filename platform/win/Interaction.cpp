@@ -8,6 +8,8 @@
 #include "platform/module/Module.h"
 #include "platform/module/Resources.h"
 
+#include <utility>
+
 using namespace gyro::win;
 
 namespace {
@@ -29,10 +31,27 @@ bool Inside(const Window& window, HWND hWnd) {
     return hWnd && IsDescendant(window, hWnd);
 }
 
+// A window that SetFocus is already telling of its loss is not told again.
 void DropFocus() {
     HWND hOld = State().hFocus;
     State().hFocus = HWND();
-    SendIfAlive(hOld, WM_KILLFOCUS, 0, 0);
+    if (hOld != State().hFocusLeaving)
+        SendIfAlive(hOld, WM_KILLFOCUS, 0, 0);
+}
+
+bool CanTakeFocus(HWND hWnd) {
+    Window* pWindow = Sys().Find(hWnd);
+    return pWindow && pWindow->life == WindowLife::Alive && IsEnabledInTree(*pWindow);
+}
+
+// Tells the old focus window of its loss. False when its handler moved the focus on to
+// another window itself; a focus that went away with the old window still moves on.
+bool TellFocusLoss(HWND hOld, HWND hNew) {
+    HWND hOuter = std::exchange(State().hFocusLeaving, hOld);
+    SendIfAlive(hOld, WM_KILLFOCUS, AsParam(hNew), 0);
+    State().hFocusLeaving = hOuter;
+    HWND hNow = State().hFocus;
+    return (!hNow || hNow == hOld) && CanTakeFocus(hNew);
 }
 
 // A window that takes the place of a departing active window: a plain pop-up (a menu,
@@ -120,7 +139,7 @@ HWND SetFocus(HWND hWnd) {
         return hOld;
     }
     Window* pWindow = Sys().Lookup(hWnd);
-    if (!pWindow || !IsEnabledInTree(*pWindow) || pWindow->life != WindowLife::Alive)
+    if (!pWindow || !CanTakeFocus(hWnd))
         return HWND();
     if (hOld == hWnd)
         return hOld;
@@ -131,10 +150,7 @@ HWND SetFocus(HWND hWnd) {
         State().hFocusPending = HWND();
         hOld = State().hFocus;
     }
-    if (!IsWindow(hWnd) || hOld == hWnd)
-        return hOld;
-    SendIfAlive(hOld, WM_KILLFOCUS, AsParam(hWnd), 0);
-    if (State().hFocus != hOld || !IsWindow(hWnd))
+    if (!IsWindow(hWnd) || hOld == hWnd || !TellFocusLoss(hOld, hWnd))
         return hOld;
     State().hFocus = hWnd;
     SendIfAlive(hWnd, WM_SETFOCUS, AsParam(hOld), 0);

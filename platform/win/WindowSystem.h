@@ -48,6 +48,7 @@ struct InteractionState {
     ClickRecord lastClick;
     bool bMenuKeyAlone = false; // Alt went down and nothing else was pressed since
     HWND hFocusPending;         // SetFocus is activating this window's top-level window
+    HWND hFocusLeaving;         // SetFocus is telling this window that it loses the focus
 };
 
 struct ModalFrame {

@@ -68,6 +68,35 @@ TEST_F(InputTest, DisabledOrHiddenWindowsLoseAndRefuseTheFocus) {
     EXPECT_FALSE(GetFocus());
 }
 
+// The window losing the focus may go away in its own WM_KILLFOCUS; it hears of the
+// loss once and the focus still lands where it was sent.
+TEST_F(InputTest, AFocusWindowThatGoesAwayWhileLosingTheFocusStillHandsItOver) {
+    const std::vector<std::pair<const char*, std::function<void(HWND)>>> ways{
+        {"destroyed", [](HWND h) { DestroyWindow(h); }},
+        {"hidden", [](HWND h) { ShowWindow(h, SW_HIDE); }},
+        {"disabled", [](HWND h) { EnableWindow(h, FALSE); }},
+    };
+    for (const auto& [name, goAway] : ways) {
+        HWND hGoing = windows.Create(WS_CHILD | WS_VISIBLE, {130, 20, 190, 80}, hLeft, 7);
+        windows.On(hGoing, [&](HWND h, UINT uMsg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (uMsg == WM_KILLFOCUS)
+                goAway(h);
+            return std::nullopt;
+        });
+        SetFocus(hGoing);
+        windows.ClearLog();
+        EXPECT_EQ(SetFocus(hLeftChild), hGoing) << name;
+        EXPECT_EQ(GetFocus(), hLeftChild) << name;
+        std::vector<Message> kill = windows.MessagesOf(hGoing, WM_KILLFOCUS);
+        ASSERT_EQ(kill.size(), 1u) << name;
+        EXPECT_EQ(kill[0].wParam, hLeftChild.value) << name;
+        std::vector<Message> set = windows.MessagesOf(hLeftChild, WM_SETFOCUS);
+        ASSERT_EQ(set.size(), 1u) << name;
+        EXPECT_EQ(set[0].wParam, hGoing.value) << name;
+        DestroyWindow(hGoing);
+    }
+}
+
 TEST_F(InputTest, ClosingAnOwnedPopupActivatesItsOwner) {
     SetFocus(hLeftChild);
     HWND hPopup = windows.Create(WS_POPUP | WS_VISIBLE, {50, 50, 80, 80}, hLeft);
