@@ -26,7 +26,8 @@ BOOL PeekMessageA(MSG* lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
 // a letter give WM_CHAR; Alt with a letter or digit gives WM_SYSCHAR. Printable text
 // comes from the backend's text input as WM_CHAR. Returns TRUE when it posted one.
 BOOL TranslateMessage(const MSG* lpMsg);
-// WM_TIMER with a TIMERPROC in lParam calls that procedure instead of the window's.
+// WM_TIMER with a TIMERPROC in lParam calls that procedure instead of the window's, when a
+// timer of that window and id runs it (else the message is dropped).
 LRESULT DispatchMessageA(const MSG* lpMsg);
 // The time and screen position of the message last retrieved.
 LONG GetMessageTime();

@@ -189,8 +189,10 @@ LRESULT DispatchMessageA(const MSG* lpMsg) {
     if (!lpMsg)
         return 0;
     if (lpMsg->message == WM_TIMER && lpMsg->lParam) {
+        // A forged or stale procedure address is never called.
         auto pfnProc = reinterpret_cast<TIMERPROC>(lpMsg->lParam);
-        pfnProc(lpMsg->hwnd, WM_TIMER, lpMsg->wParam, lpMsg->time);
+        if (RunsProcedure(lpMsg->hwnd, static_cast<UINT_PTR>(lpMsg->wParam), pfnProc))
+            pfnProc(lpMsg->hwnd, WM_TIMER, lpMsg->wParam, lpMsg->time);
         return 0;
     }
     if (!lpMsg->hwnd)

@@ -55,6 +55,11 @@ void KillWindowTimers(HWND hWnd) {
     std::erase_if(Sys().timers, [&](const Timer& t) { return t.hWnd == hWnd; });
 }
 
+bool RunsProcedure(HWND hWnd, UINT_PTR id, TIMERPROC pfnProc) {
+    const Timer* pTimer = FindTimer(hWnd, id);
+    return pTimer && pTimer->pfnProc == pfnProc;
+}
+
 } // namespace gyro::win
 
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {

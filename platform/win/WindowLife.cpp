@@ -98,6 +98,7 @@ void DestroyTree(HWND hWnd) {
     }
     KillWindowTimers(hWnd);
     SendIfAlive(hWnd, WM_NCDESTROY, 0, 0);
+    KillWindowTimers(hWnd); // any its last message set
     if ((pWindow = Sys().Find(hWnd))) {
         DestroyMenuBarOf(*pWindow);
         Detach(*pWindow);

@@ -75,6 +75,25 @@ TEST_F(TimerTest, ATimerProcedureIsCalledInsteadOfTheWindow) {
     KillTimer(HWND(), idThread);
 }
 
+void OtherProcedure(HWND, UINT, UINT_PTR idEvent, DWORD dwTime) {
+    g_procFired.emplace_back(idEvent + 1000, dwTime);
+}
+
+// Only a procedure that a timer was set with is ever called; any other address in
+// lParam of a WM_TIMER is not jumped to.
+TEST_F(TimerTest, AWmTimerCallsOnlyTheProcedureOfALiveTimer) {
+    g_procFired.clear();
+    SetTimer(hWnd, 5, 20, &RecordTimer);
+    const std::vector<std::pair<UINT_PTR, TIMERPROC>> forged{
+        {5, &OtherProcedure}, {6, &RecordTimer}, {7, &OtherProcedure}};
+    for (const auto& [id, pfn] : forged)
+        PostMessageA(hWnd, WM_TIMER, id, reinterpret_cast<LPARAM>(pfn));
+    gyro::PumpMessages();
+    EXPECT_TRUE(g_procFired.empty());
+    EXPECT_TRUE(fired.empty());
+    KillTimer(hWnd, 5);
+}
+
 TEST_F(TimerTest, TheTimersOfADestroyedWindowGoWithIt) {
     SetTimer(hWnd, 1, 10, nullptr);
     DestroyWindow(hWnd);
@@ -82,6 +101,19 @@ TEST_F(TimerTest, TheTimersOfADestroyedWindowGoWithIt) {
     EXPECT_TRUE(fired.empty());
     EXPECT_FALSE(gyro::NextTimerDueTime());
     EXPECT_EQ(SetTimer(hWnd, 1, 10, nullptr), 0u);
+}
+
+TEST_F(TimerTest, TimersSetWhileTheWindowIsBeingDestroyedGoWithItToo) {
+    for (UINT uLast : {WM_DESTROY, WM_NCDESTROY}) {
+        HWND hDying = windows.Create(WS_POPUP, {0, 0, 10, 10});
+        windows.On(hDying, [&](HWND h, UINT uMsg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (uMsg == uLast)
+                SetTimer(h, 1, 10, nullptr);
+            return std::nullopt;
+        });
+        DestroyWindow(hDying);
+        EXPECT_FALSE(gyro::NextTimerDueTime()) << uLast;
+    }
 }
 
 TEST_F(TimerTest, AModalLoopWaitsOnTheVirtualClockForItsTimers) {
