@@ -15,23 +15,36 @@
 namespace {
 
 AFX_MODULE_STATE g_moduleState{};
-std::once_flag g_started;
+std::mutex g_startLock;
+bool g_bStarted = false;
 
-// Sets up the module once: its handle (also when it was loaded without the
-// platform's loader), the module state, and the application object's start-up.
+// Sets up the module once per load: its handle (also when it was loaded without the
+// platform's loader), the module state, and the application object's start-up. The
+// loader may keep the file mapped after its last free, so a later load of the same
+// file finds this state again and must start afresh.
 BOOL StartModule(HMODULE hModule) {
-    BOOL started = TRUE;
-    std::call_once(g_started, [&] {
-        if (!hModule)
-            hModule = GetModuleHandleFromAddress(reinterpret_cast<const void*>(&StartModule));
-        g_moduleState.m_hCurrentInstanceHandle = hModule;
-        g_moduleState.m_hCurrentResourceHandle = hModule;
-        SetComponentModuleHandle(hModule);
-        AFX_MANAGE_STATE(&g_moduleState);
-        GyrospectApp().m_hInstance = hModule;
-        started = GyrospectApp().InitInstance();
-    });
-    return started;
+    std::lock_guard guard(g_startLock);
+    if (g_bStarted)
+        return TRUE;
+    if (!hModule)
+        hModule = GetModuleHandleFromAddress(reinterpret_cast<const void*>(&StartModule));
+    g_moduleState.m_hCurrentInstanceHandle = hModule;
+    g_moduleState.m_hCurrentResourceHandle = hModule;
+    SetComponentModuleHandle(hModule);
+    SetResourceModuleHandle(hModule);
+    AFX_MANAGE_STATE(&g_moduleState);
+    GyrospectApp().m_hInstance = hModule;
+    g_bStarted = GyrospectApp().InitInstance();
+    return g_bStarted;
+}
+
+void StopModule() {
+    std::lock_guard guard(g_startLock);
+    if (!g_bStarted)
+        return;
+    AFX_MANAGE_STATE(&g_moduleState);
+    GyrospectApp().ExitInstance();
+    g_bStarted = false;
 }
 
 template <class Fn> HRESULT Guarded(Fn fn) {
@@ -53,10 +66,8 @@ AFX_MODULE_STATE* GyrospectModuleState() {
 GYRO_EXPORT BOOL GyroModuleMain(HMODULE hModule, DWORD reason) {
     if (reason == DLL_PROCESS_ATTACH)
         return StartModule(hModule);
-    if (reason == DLL_PROCESS_DETACH) {
-        AFX_MANAGE_STATE(&g_moduleState);
-        GyrospectApp().ExitInstance();
-    }
+    if (reason == DLL_PROCESS_DETACH)
+        StopModule();
     return TRUE;
 }
 

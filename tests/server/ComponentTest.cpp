@@ -7,6 +7,7 @@
 #include "TempDir.h"
 #include "platform/registry/Registry.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 namespace gyro::test {
@@ -121,6 +122,32 @@ TEST_F(Component, ObjectAnswersItsInterfacesAndKeepsTheModuleLoaded) {
     sink2 = nullptr, exchange = nullptr, modeCommand = nullptr, timer = nullptr, dyn = nullptr;
     EXPECT_EQ(m_dll.CanUnloadNow(), S_OK);
     EXPECT_TRUE(m_host.AllReleased());
+}
+
+// The loader may keep the file mapped after its last free; a new load must not find
+// the handles of the one before.
+TEST_F(Component, ReloadedComponentServesItsResourcesAgain) {
+    m_dll.Unload();
+    // Pins the file in memory, as another user of the file would.
+    void* pinned = dlopen(BuiltComponentPath().c_str(), RTLD_NOW | RTLD_NODELETE);
+    ASSERT_TRUE(pinned) << dlerror();
+    for (int load = 0; load < 2; ++load) {
+        ComponentDll dll;
+        ComPtr<INavManagerUIExchange> exchange;
+        ASSERT_EQ(dll.Create(IID_INavManagerUIExchange, exchange.ReleaseAndGetVoidAddress()), S_OK);
+        char text[64] = {};
+        exchange->GetNavigationModeMenuItem(text);
+        EXPECT_STREQ(text, "Examine") << "load " << load;
+        ComPtr<IOrlUIExchangeDyn> dyn;
+        exchange.As(&dyn);
+        ULONG hInst = 0;
+        dyn->GetInProcResourceHandle(&hInst);
+        EXPECT_EQ(hInst, dll.Handle().value) << "load " << load;
+        exchange = nullptr;
+        dyn = nullptr;
+        EXPECT_EQ(dll.CanUnloadNow(), S_OK);
+    }
+    dlclose(pinned);
 }
 
 TEST_F(Component, AggregatedObjectHandsOutItsInnerUnknown) {
