@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the main job: the reference
-# viewer on its built-in scene (headless tour when there is no display).
+# Installs what is missing, builds everything and runs the main job: gyroview on its
+# built-in scene in a window, or, without a display, the headless tour.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,13 +8,11 @@ scripts/deps.sh
 cmake --preset release
 cmake --build --preset release
 
-if [ -x build/release/bin/gyroview ]; then
-    if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-        exec build/release/bin/gyroview "$@"
-    fi
-    out=build/release/tour
-    build/release/bin/gyroview --headless --script examples/tour.tour --out "$out" "$@"
-    echo "No display: ran the headless tour; frames are in $out"
-else
-    echo "The reference viewer gyroview is not built yet; the component and platform are."
+viewer=build/release/bin/gyroview
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    exec "$viewer" "$@"
 fi
+out=build/release/tour
+echo "No display: running the headless tour of every gesture and command."
+"$viewer" --headless --script examples/tour.tour --out "$out" "$@"
+echo "The tour's frames and final camera are in $out"
