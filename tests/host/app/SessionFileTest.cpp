@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -13,11 +14,11 @@ namespace gyro::app {
 namespace {
 
 std::vector<BYTE> Field(std::uint32_t tag, std::vector<BYTE> payload) {
-    std::vector<BYTE> bytes(8);
+    std::vector<BYTE> bytes(8 + payload.size());
     auto length = static_cast<std::uint32_t>(payload.size());
     std::memcpy(bytes.data(), &tag, 4);
     std::memcpy(bytes.data() + 4, &length, 4);
-    bytes.insert(bytes.end(), payload.begin(), payload.end());
+    std::copy(payload.begin(), payload.end(), bytes.begin() + 8);
     return bytes;
 }
 
