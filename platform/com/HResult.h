@@ -1,4 +1,4 @@
-// HRESULT values and Win32 error codes used across the platform and the component.
+// HRESULT values and the platform's error codes used across the platform and the component.
 #pragma once
 
 #include "Types.h"
@@ -36,7 +36,7 @@ constexpr bool FAILED(HRESULT hr) {
     return hr < 0;
 }
 
-// Win32 error codes, as returned by the registry and module calls.
+// The platform's error codes, as returned by the registry and module calls.
 inline constexpr LONG ERROR_SUCCESS = 0;
 inline constexpr LONG ERROR_FILE_NOT_FOUND = 2;
 inline constexpr LONG ERROR_PATH_NOT_FOUND = 3;

@@ -1,5 +1,5 @@
-// Win32-width scalar types, handles and the small records shared by every layer.
-// On 64-bit Linux the C type `long` is 64 bits wide, so the 32-bit Win32 names are
+// Scalar types of the platform's widths, handles and the small records of every layer.
+// On 64-bit Linux the C type `long` is 64 bits wide, so the platform's 32-bit names are
 // spelled with fixed-width types here and `long` is never used for them.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The registry: two hives of keys with typed values, behind the Win32-shaped calls
+// The registry: two hives of keys with typed values, behind the platform-shaped calls
 // the component and the platform make. Backed by one SQLite database per user.
 #pragma once
 
