@@ -10,9 +10,15 @@ using namespace gyro::gfx;
 
 namespace {
 
+// A 64-bit offset, so that far source and destination points do not overflow.
+struct Offset64 {
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+};
+
 struct BlitSource {
     PixelTarget target;
-    POINT delta;      // source device point = destination device point + delta
+    Offset64 delta;   // source device point = destination device point + delta
     Pixel bk = 0;     // the source's background colour (colour to monochrome)
     Pixel text = 0;   // the destination's text colour (monochrome 0 to colour)
     Pixel textBk = 0; // the destination's background colour (monochrome 1 to colour)
@@ -59,13 +65,19 @@ void BlitRect(const PixelTarget& dest, const RECT& part, const BlitSource* src,
     for (INT y = part.top; y < part.bottom; ++y) {
         const std::uint32_t* s = nullptr;
         if (src)
-            s = SourceRow(*src, dest.bMono, part.left + src->delta.x, y + src->delta.y, n,
-                          sourceBuffer);
+            s = SourceRow(*src, dest.bMono, static_cast<INT>(part.left + src->delta.x),
+                          static_cast<INT>(y + src->delta.y), n, sourceBuffer);
         if (dest.bMono)
             RopMonoRow(dest, part.left, y, n, s, masks, destBuffer);
         else
             ApplyRop(dest.Row(y) + part.left, s, n, masks, 0xFFFFFF);
     }
+}
+
+// The source rectangle of a destination rectangle that the source covers.
+RECT Shifted(const RECT& rc, const Offset64& delta) {
+    return RECT{static_cast<LONG>(rc.left + delta.x), static_cast<LONG>(rc.top + delta.y),
+                static_cast<LONG>(rc.right + delta.x), static_cast<LONG>(rc.bottom + delta.y)};
 }
 
 // A copy of the source pixels the blit reads, for a source that overlaps the
@@ -75,8 +87,7 @@ struct SourceCopy {
 };
 
 bool DetachSource(BlitSource& src, const RECT& rcDest, SourceCopy& copy) {
-    RECT rcSrc{rcDest.left + src.delta.x, rcDest.top + src.delta.y, rcDest.right + src.delta.x,
-               rcDest.bottom + src.delta.y};
+    RECT rcSrc = Shifted(rcDest, src.delta);
     copy.bitmap =
         Bitmap::Create(rcSrc.right - rcSrc.left, rcSrc.bottom - rcSrc.top, src.target.bMono);
     if (!copy.bitmap)
@@ -87,7 +98,7 @@ bool DetachSource(BlitSource& src, const RECT& rcDest, SourceCopy& copy) {
             WriteValue(t, x, y, ReadValue(src.target, rcSrc.left + x, rcSrc.top + y));
     }
     src.target = t;
-    src.delta = POINT{-rcDest.left, -rcDest.top};
+    src.delta = Offset64{-rcDest.left, -rcDest.top};
     return true;
 }
 
@@ -107,16 +118,18 @@ BOOL Blit(DeviceContext& dc, RECT rc, BlitSource* src, BYTE rop8) {
     }
     SourceCopy copy;
     if (src) {
-        // Only the part of the destination that the source covers is drawn.
+        // Only the part of the destination that the source covers is drawn; it lies
+        // inside rc, so it fits.
         const PixelTarget& t = src->target;
-        rc.left = std::max<LONG>(rc.left, -src->delta.x);
-        rc.top = std::max<LONG>(rc.top, -src->delta.y);
-        rc.right = std::min<LONG>(rc.right, t.iWidth - src->delta.x);
-        rc.bottom = std::min<LONG>(rc.bottom, t.iHeight - src->delta.y);
-        if (rc.right <= rc.left || rc.bottom <= rc.top)
+        std::int64_t left = std::max<std::int64_t>(rc.left, -src->delta.x);
+        std::int64_t top = std::max<std::int64_t>(rc.top, -src->delta.y);
+        std::int64_t right = std::min<std::int64_t>(rc.right, t.iWidth - src->delta.x);
+        std::int64_t bottom = std::min<std::int64_t>(rc.bottom, t.iHeight - src->delta.y);
+        if (right <= left || bottom <= top)
             return TRUE;
-        RECT rcSrc{rc.left + src->delta.x, rc.top + src->delta.y, rc.right + src->delta.x,
-                   rc.bottom + src->delta.y};
+        rc = RECT{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
+                  static_cast<LONG>(bottom)};
+        RECT rcSrc = Shifted(rc, src->delta);
         bool overlaps = std::max(rc.left, rcSrc.left) < std::min(rc.right, rcSrc.right) &&
                         std::max(rc.top, rcSrc.top) < std::min(rc.bottom, rcSrc.bottom);
         if (overlaps && t.SharesPixels(dest) && !DetachSource(*src, rc, copy))
@@ -134,12 +147,12 @@ BOOL PatBlt(HDC hdc, INT x, INT y, INT w, INT h, DWORD rop) {
     BYTE rop8 = RopTable(rop);
     if (!dc || RopUsesSource(rop8))
         return FALSE;
-    RECT rc{x, y, x + w, y + h};
+    std::int64_t left = x, top = y, right = left + w, bottom = top + h;
     if (w < 0)
-        std::swap(rc.left, rc.right);
+        std::swap(left, right);
     if (h < 0)
-        std::swap(rc.top, rc.bottom);
-    return Blit(*dc, dc->ToDevice(rc), nullptr, rop8);
+        std::swap(top, bottom);
+    return Blit(*dc, dc->ToDevice(left, top, right, bottom), nullptr, rop8);
 }
 
 BOOL BitBlt(HDC hdc, INT x, INT y, INT cx, INT cy, HDC hdcSrc, INT x1, INT y1, DWORD rop) {
@@ -147,7 +160,7 @@ BOOL BitBlt(HDC hdc, INT x, INT y, INT cx, INT cy, HDC hdcSrc, INT x1, INT y1, D
     BYTE rop8 = RopTable(rop);
     if (!dc || cx < 0 || cy < 0)
         return FALSE;
-    RECT rc = dc->ToDevice(RECT{x, y, x + cx, y + cy});
+    RECT rc = dc->ToDevice(x, y, std::int64_t{x} + cx, std::int64_t{y} + cy);
     if (!RopUsesSource(rop8))
         return Blit(*dc, rc, nullptr, rop8);
     DeviceContext* srcDc = GetDc(hdcSrc);
@@ -155,7 +168,8 @@ BOOL BitBlt(HDC hdc, INT x, INT y, INT cx, INT cy, HDC hdcSrc, INT x1, INT y1, D
         return FALSE;
     BlitSource src;
     src.target = srcDc->Target();
-    src.delta = POINT{x1 + srcDc->Origin().x - rc.left, y1 + srcDc->Origin().y - rc.top};
+    src.delta = Offset64{std::int64_t{x1} + srcDc->Origin().x - x - dc->Origin().x,
+                         std::int64_t{y1} + srcDc->Origin().y - y - dc->Origin().y};
     src.bk = srcDc->Resolve(srcDc->State().crBk).value_or(0xFFFFFF);
     src.text = dc->Resolve(dc->State().crText).value_or(0);
     src.textBk = dc->Resolve(dc->State().crBk).value_or(0xFFFFFF);

@@ -132,7 +132,7 @@ BOOL RectVisible(HDC hdc, const RECT* lprect) {
 
 BOOL PtVisible(HDC hdc, INT x, INT y) {
     DeviceContext* dc = GetDc(hdc);
-    return dc && dc->Clip().Contains(POINT{x + dc->Origin().x, y + dc->Origin().y});
+    return dc && dc->Clip().Contains(dc->ToDevice(x, y));
 }
 
 INT IntersectClipRect(HDC hdc, INT left, INT top, INT right, INT bottom) {

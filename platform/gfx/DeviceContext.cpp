@@ -50,8 +50,18 @@ PixelTarget DeviceContext::Target() const {
 }
 
 RECT DeviceContext::ToDevice(const RECT& rc) const {
-    return RECT{rc.left + m_ptOrigin.x, rc.top + m_ptOrigin.y, rc.right + m_ptOrigin.x,
-                rc.bottom + m_ptOrigin.y};
+    return ToDevice(rc.left, rc.top, rc.right, rc.bottom);
+}
+
+RECT DeviceContext::ToDevice(std::int64_t left, std::int64_t top, std::int64_t right,
+                             std::int64_t bottom) const {
+    return RECT{CutToFar(left + m_ptOrigin.x), CutToFar(top + m_ptOrigin.y),
+                CutToFar(right + m_ptOrigin.x), CutToFar(bottom + m_ptOrigin.y)};
+}
+
+POINT DeviceContext::ToDevice(INT x, INT y) const {
+    return POINT{CutToFar(std::int64_t{x} + m_ptOrigin.x),
+                 CutToFar(std::int64_t{y} + m_ptOrigin.y)};
 }
 
 const Region& DeviceContext::Clip() {

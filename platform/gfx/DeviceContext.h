@@ -11,6 +11,14 @@
 
 namespace gyro::gfx {
 
+inline constexpr std::int64_t kFarDevice = std::int64_t{1} << 30;
+
+constexpr LONG CutToFar(std::int64_t value) {
+    return static_cast<LONG>(value < -kFarDevice  ? -kFarDevice
+                             : value > kFarDevice ? kFarDevice
+                                                  : value);
+}
+
 struct DcState {
     HBITMAP hBitmap;
     std::shared_ptr<Bitmap> bitmap;
@@ -44,9 +52,13 @@ public:
     bool IsMemory() const { return m_pSurface == nullptr; }
     Surface* WindowSurface() const { return m_pSurface; }
     PixelTarget Target() const;
-    // Logical to device coordinates.
+    // Logical to device coordinates. Rectangles and points are cut to kFarDevice, far
+    // beyond any surface, so that no sum overflows and what is visible stays exact.
     POINT Origin() const { return m_ptOrigin; }
     RECT ToDevice(const RECT& rc) const;
+    RECT ToDevice(std::int64_t left, std::int64_t top, std::int64_t right,
+                  std::int64_t bottom) const;
+    POINT ToDevice(INT x, INT y) const;
     // Where drawing may go, in device coordinates: target ∩ system clip ∩ program clip.
     const Region& Clip();
     void ClipChanged() { m_bClipDirty = true; }

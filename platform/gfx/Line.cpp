@@ -9,19 +9,41 @@ using namespace gyro::gfx;
 
 namespace {
 
+// A device point in 64 bits: logical points far out stay exact, so a line or an edge
+// keeps its slope however far its ends lie.
+struct Point64 {
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+};
+
+Point64 ToDevice64(const DeviceContext& dc, INT x, INT y) {
+    return Point64{std::int64_t{x} + dc.Origin().x, std::int64_t{y} + dc.Origin().y};
+}
+
+RECT CutRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
+    return RECT{CutToFar(left), CutToFar(top), CutToFar(right), CutToFar(bottom)};
+}
+
+// Rounds num / den (den > 0) to the nearest integer, halves up.
+std::int64_t RoundDiv(__int128 num, std::int64_t den) {
+    __int128 twice = 2 * num + den;
+    __int128 q = twice / (2 * den);
+    return static_cast<std::int64_t>(twice % (2 * den) < 0 ? q - 1 : q);
+}
+
 // From a up to, not including, b (device coordinates).
-void DrawLine(DeviceContext& dc, POINT a, POINT b, std::uint32_t value) {
+void DrawLine(DeviceContext& dc, Point64 a, Point64 b, std::uint32_t value) {
     if (a.y == b.y || a.x == b.x) {
-        RECT rc =
-            a.y == b.y
-                ? (a.x < b.x ? RECT{a.x, a.y, b.x, a.y + 1} : RECT{b.x + 1, a.y, a.x + 1, a.y + 1})
-                : (a.y < b.y ? RECT{a.x, a.y, a.x + 1, b.y} : RECT{a.x, b.y + 1, a.x + 1, a.y + 1});
+        RECT rc = a.y == b.y ? (a.x < b.x ? CutRect(a.x, a.y, b.x, a.y + 1)
+                                          : CutRect(b.x + 1, a.y, a.x + 1, a.y + 1))
+                             : (a.y < b.y ? CutRect(a.x, a.y, a.x + 1, b.y)
+                                          : CutRect(a.x, b.y + 1, a.x + 1, a.y + 1));
         FillDevice(dc, rc, value);
         return;
     }
     // Steps along the major axis, rounding the minor one to the nearest pixel; only the
     // steps that land inside the clip bounds are walked, however long the line.
-    std::int64_t dx = std::int64_t{b.x} - a.x, dy = std::int64_t{b.y} - a.y;
+    std::int64_t dx = b.x - a.x, dy = b.y - a.y;
     bool xMajor = std::abs(dx) >= std::abs(dy);
     std::int64_t n = std::max(std::abs(dx), std::abs(dy));
     std::int64_t dMinor = xMajor ? dy : dx;
@@ -29,12 +51,15 @@ void DrawLine(DeviceContext& dc, POINT a, POINT b, std::uint32_t value) {
     INT step = (xMajor ? dx : dy) > 0 ? 1 : -1;
     RECT clip = dc.Clip().Bounds();
     std::int64_t lo = xMajor ? clip.left : clip.top, hi = xMajor ? clip.right : clip.bottom;
+    std::int64_t minorLo = xMajor ? clip.top : clip.left;
+    std::int64_t minorHi = xMajor ? clip.bottom : clip.right;
     std::int64_t first = step > 0 ? lo - major0 : major0 - hi + 1;
     std::int64_t last = step > 0 ? hi - major0 : major0 - lo + 1;
     for (std::int64_t i = std::max<std::int64_t>(first, 0); i < std::min(last, n); ++i) {
         std::int64_t major = major0 + step * i;
-        std::int64_t num = 2 * i * dMinor + n;
-        std::int64_t minor = minor0 + (num >= 0 ? num / (2 * n) : -((-num + 2 * n - 1) / (2 * n)));
+        std::int64_t minor = minor0 + RoundDiv(static_cast<__int128>(i) * dMinor, n);
+        if (minor < minorLo || minor >= minorHi)
+            continue;
         if (xMajor)
             PlotDevice(dc, static_cast<INT>(major), static_cast<INT>(minor), value);
         else
@@ -47,22 +72,24 @@ struct Crossing {
     INT winding;
 };
 
-std::int64_t CeilDiv(std::int64_t num, std::int64_t den) {
+std::int64_t CeilDiv(__int128 num, std::int64_t den) {
     if (den < 0) {
         num = -num;
         den = -den;
     }
-    return num >= 0 ? (num + den - 1) / den : -((-num) / den);
+    __int128 q = num / den;
+    return static_cast<std::int64_t>(num % den > 0 ? q + 1 : q);
 }
 
-std::vector<Crossing> Crossings(const std::vector<POINT>& pts, INT y) {
+std::vector<Crossing> Crossings(const std::vector<Point64>& pts, std::int64_t y) {
     std::vector<Crossing> out;
     for (std::size_t i = 0; i < pts.size(); ++i) {
-        POINT a = pts[i], b = pts[(i + 1) % pts.size()];
+        Point64 a = pts[i], b = pts[(i + 1) % pts.size()];
         if (a.y == b.y || y < std::min(a.y, b.y) || y >= std::max(a.y, b.y))
             continue;
-        std::int64_t den = std::int64_t{b.y} - a.y;
-        std::int64_t num = std::int64_t{a.x} * den + (std::int64_t{y} - a.y) * (b.x - a.x);
+        std::int64_t den = b.y - a.y;
+        __int128 num =
+            static_cast<__int128>(a.x) * den + static_cast<__int128>(y - a.y) * (b.x - a.x);
         out.push_back(Crossing{CeilDiv(num, den), b.y > a.y ? 1 : -1});
     }
     std::sort(out.begin(), out.end(),
@@ -70,21 +97,19 @@ std::vector<Crossing> Crossings(const std::vector<POINT>& pts, INT y) {
     return out;
 }
 
-void FillSpan(DeviceContext& dc, std::int64_t x0, std::int64_t x1, INT y, std::uint32_t value) {
-    constexpr std::int64_t lo = -0x7FFFFFFF, hi = 0x7FFFFFFF;
+void FillSpan(DeviceContext& dc, std::int64_t x0, std::int64_t x1, std::int64_t y,
+              std::uint32_t value) {
     if (x0 < x1)
-        FillDevice(dc,
-                   RECT{static_cast<LONG>(std::clamp(x0, lo, hi)), y,
-                        static_cast<LONG>(std::clamp(x1, lo, hi)), y + 1},
-                   value);
+        FillDevice(dc, CutRect(x0, y, x1, y + 1), value);
 }
 
-void FillPolygon(DeviceContext& dc, const std::vector<POINT>& pts, bool bWinding,
+void FillPolygon(DeviceContext& dc, const std::vector<Point64>& pts, bool bWinding,
                  std::uint32_t value) {
     auto [lo, hi] =
-        std::minmax_element(pts.begin(), pts.end(), [](POINT l, POINT r) { return l.y < r.y; });
+        std::minmax_element(pts.begin(), pts.end(), [](Point64 l, Point64 r) { return l.y < r.y; });
     RECT clip = dc.Clip().Bounds();
-    for (INT y = std::max(lo->y, clip.top); y < std::min(hi->y, clip.bottom); ++y) {
+    for (std::int64_t y = std::max<std::int64_t>(lo->y, clip.top);
+         y < std::min<std::int64_t>(hi->y, clip.bottom); ++y) {
         std::vector<Crossing> xs = Crossings(pts, y);
         INT winding = 0;
         for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
@@ -108,9 +133,8 @@ BOOL LineTo(HDC hdc, INT x, INT y) {
         return FALSE;
     POINT from = dc->State().ptPosition;
     dc->State().ptPosition = POINT{x, y};
-    POINT o = dc->Origin();
     if (pen)
-        DrawLine(*dc, POINT{from.x + o.x, from.y + o.y}, POINT{x + o.x, y + o.y}, *pen);
+        DrawLine(*dc, ToDevice64(*dc, from.x, from.y), ToDevice64(*dc, x, y), *pen);
     return TRUE;
 }
 
@@ -123,10 +147,10 @@ BOOL Polygon(HDC hdc, const POINT* apt, INT cpt) {
     std::optional<std::uint32_t> brush = BrushValue(*dc, dc->State().brush.get(), &brushFailed);
     if (penFailed || brushFailed)
         return FALSE;
-    POINT o = dc->Origin();
-    std::vector<POINT> pts(apt, apt + cpt);
-    for (POINT& p : pts)
-        p = POINT{p.x + o.x, p.y + o.y};
+    std::vector<Point64> pts;
+    pts.reserve(static_cast<std::size_t>(cpt));
+    for (INT i = 0; i < cpt; ++i)
+        pts.push_back(ToDevice64(*dc, apt[i].x, apt[i].y));
     if (brush && cpt >= 3)
         FillPolygon(*dc, pts, dc->State().iPolyFillMode == WINDING, *brush);
     if (pen) {

@@ -3,6 +3,8 @@
 #include "platform/gfx/GdiTypes.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace gyro::gfx {
 
@@ -106,8 +108,23 @@ void Region::SetRect(const RECT& rc) {
 }
 
 void Region::Offset(INT dx, INT dy) {
+    bool bCut = false;
+    auto shift = [&bCut](LONG value, INT by) {
+        std::int64_t moved = std::int64_t{value} + by;
+        LONG kept = static_cast<LONG>(std::clamp<std::int64_t>(
+            moved, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
+        bCut = bCut || kept != moved;
+        return kept;
+    };
     for (RECT& rc : m_rects)
-        rc = RECT{rc.left + dx, rc.top + dy, rc.right + dx, rc.bottom + dy};
+        rc = RECT{shift(rc.left, dx), shift(rc.top, dy), shift(rc.right, dx), shift(rc.bottom, dy)};
+    if (!bCut)
+        return;
+    // Cut rectangles may have become empty or may share a band now.
+    Region rebuilt;
+    for (const RECT& rc : m_rects)
+        rebuilt.Unite(rc);
+    *this = std::move(rebuilt);
 }
 
 void Region::Intersect(const Region& other) {

@@ -27,6 +27,7 @@ public:
 
     void SetRect(const RECT& rc);
     void SetEmpty() { m_rects.clear(); }
+    // Moves every rectangle; what would leave the 32-bit range stops at its end.
     void Offset(INT dx, INT dy);
 
     void Intersect(const Region& other);

@@ -3,7 +3,9 @@
 #include "platform/gfx/Gdi.h"
 #include "platform/gfx/Paint.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <string_view>
 
@@ -83,15 +85,21 @@ Pixel Blend(Pixel d, Pixel t, std::uint32_t a) {
     return channel(16) | channel(8) | channel(0);
 }
 
-void DrawGlyph(DeviceContext& dc, const Glyph& glyph, INT x, INT y, Pixel text) {
+// The glyph's image with its top-left at device (x, y); far positions draw nothing.
+void DrawGlyph(DeviceContext& dc, const Glyph& glyph, std::int64_t x, std::int64_t y, Pixel text) {
     PixelTarget target = dc.Target();
     std::uint32_t mono = DeviceValue(target, text);
-    RECT box{x, y, x + glyph.iWidth, y + glyph.iHeight};
+    RECT bounds = dc.Clip().Bounds();
+    if (x >= bounds.right || y >= bounds.bottom || x + glyph.iWidth <= bounds.left ||
+        y + glyph.iHeight <= bounds.top)
+        return;
+    INT left = static_cast<INT>(x), top = static_cast<INT>(y);
+    RECT box{left, top, left + glyph.iWidth, top + glyph.iHeight};
     ForEachClipped(dc, box, [&](const RECT& part) {
         for (INT py = part.top; py < part.bottom; ++py) {
-            const BYTE* cov = glyph.coverage.data() + std::ptrdiff_t{py - y} * glyph.iWidth - x;
+            const BYTE* cov = glyph.coverage.data() + std::ptrdiff_t{py - top} * glyph.iWidth;
             for (INT px = part.left; px < part.right; ++px) {
-                std::uint32_t a = cov[px];
+                std::uint32_t a = cov[px - left];
                 if (a == 0)
                     continue;
                 if (target.bMono) {
@@ -107,25 +115,29 @@ void DrawGlyph(DeviceContext& dc, const Glyph& glyph, INT x, INT y, Pixel text) 
 }
 
 // Draws one line with its cell's top-left at logical (x, y).
-void DrawLine(DeviceContext& dc, RealFont& font, INT x, INT y, std::span<const TextChar> text) {
+void DrawLine(DeviceContext& dc, RealFont& font, std::int64_t x, std::int64_t y,
+              std::span<const TextChar> text) {
     const DcState& state = dc.State();
     const TEXTMETRICA& tm = font.Metrics();
     if (state.iBkMode == OPAQUE) {
         if (std::optional<std::uint32_t> bk = DeviceColor(dc, state.crBk))
-            FillDevice(dc, dc.ToDevice(RECT{x, y, x + Measure(font, text), y + tm.tmHeight}), *bk);
+            FillDevice(dc, dc.ToDevice(x, y, x + Measure(font, text), y + tm.tmHeight), *bk);
     }
     Pixel color = dc.Resolve(state.crText).value_or(0);
     std::uint32_t value = DeviceValue(dc.Target(), color);
     POINT o = dc.Origin();
-    INT pen = x + o.x;
-    INT baseline = y + o.y + tm.tmAscent;
-    INT underline = baseline + font.UnderlineOffset();
+    std::int64_t pen = x + o.x;
+    std::int64_t baseline = y + o.y + tm.tmAscent;
+    std::int64_t underline = baseline + font.UnderlineOffset();
     for (const TextChar& c : text) {
         const Glyph& glyph = font.GetGlyph(c.ch);
         if (!glyph.coverage.empty())
             DrawGlyph(dc, glyph, pen + glyph.iLeft, baseline - glyph.iTop, color);
         if (c.bUnderline || font.Underlined())
-            FillDevice(dc, RECT{pen, underline, pen + glyph.iAdvance, underline + 1}, value);
+            FillDevice(dc,
+                       RECT{CutToFar(pen), CutToFar(underline), CutToFar(pen + glyph.iAdvance),
+                            CutToFar(underline + 1)},
+                       value);
         pen += glyph.iAdvance;
     }
 }
@@ -174,6 +186,63 @@ std::vector<Line> WrapLine(RealFont& font, const Line& line, INT width) {
         i = end;
     }
     return out;
+}
+
+// 64-bit layout arithmetic brought back to 32 bits, kept in range.
+INT Clamp32(std::int64_t value) {
+    return static_cast<INT>(std::clamp<std::int64_t>(value, std::numeric_limits<INT>::min(),
+                                                     std::numeric_limits<INT>::max()));
+}
+
+INT Width(const RECT& rc) {
+    return Clamp32(std::int64_t{rc.right} - rc.left);
+}
+
+// The lines DrawText shows: split at line breaks unless single-line, each wrapped to
+// the width with DT_WORDBREAK.
+std::vector<Line> LayOut(RealFont& font, std::string_view text, UINT format, INT iWidth) {
+    bool single = format & DT_SINGLELINE;
+    std::vector<Line> lines;
+    for (Line& line : SplitLines(ApplyPrefixes(Decode(text), !(format & DT_NOPREFIX)), single)) {
+        if (!(format & DT_WORDBREAK) || single) {
+            lines.push_back(std::move(line));
+            continue;
+        }
+        for (Line& part : WrapLine(font, line, iWidth))
+            lines.push_back(std::move(part));
+    }
+    return lines;
+}
+
+INT CalcRect(RealFont& font, const std::vector<Line>& lines, RECT* lprc) {
+    INT width = 0;
+    for (const Line& line : lines)
+        width = std::max(width, Measure(font, line));
+    std::int64_t height =
+        std::int64_t{font.Metrics().tmHeight} * static_cast<std::int64_t>(lines.size());
+    lprc->right = Clamp32(std::int64_t{lprc->left} + width);
+    lprc->bottom = Clamp32(lprc->top + height);
+    return Clamp32(height);
+}
+
+std::int64_t FirstLineTop(const RECT& rc, UINT format, INT iLineHeight) {
+    if (!(format & DT_SINGLELINE))
+        return rc.top;
+    if (format & DT_VCENTER)
+        return rc.top + (std::int64_t{rc.bottom} - rc.top - iLineHeight) / 2;
+    return (format & DT_BOTTOM) ? std::int64_t{rc.bottom} - iLineHeight : rc.top;
+}
+
+void DrawLines(DeviceContext& dc, RealFont& font, const std::vector<Line>& lines, const RECT& rc,
+               UINT format, std::int64_t top) {
+    INT lineHeight = font.Metrics().tmHeight;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::int64_t room = std::int64_t{rc.right} - rc.left - Measure(font, lines[i]);
+        std::int64_t x = rc.left + ((format & DT_CENTER)  ? room / 2
+                                    : (format & DT_RIGHT) ? room
+                                                          : 0);
+        DrawLine(dc, font, x, top + static_cast<std::int64_t>(i) * lineHeight, lines[i]);
+    }
 }
 
 bool ReadText(LPCSTR text, INT count, std::string_view* pOut) {
@@ -257,39 +326,17 @@ INT DrawTextA(HDC hdc, LPCSTR lpchText, INT cchText, RECT* lprc, UINT format) {
     RealFont* font = FontOf(*dc);
     if (!font)
         return 0;
-    bool single = format & DT_SINGLELINE;
-    std::vector<Line> lines;
-    for (Line& line : SplitLines(ApplyPrefixes(Decode(text), !(format & DT_NOPREFIX)), single)) {
-        if (!(format & DT_WORDBREAK) || single) {
-            lines.push_back(std::move(line));
-            continue;
-        }
-        for (Line& part : WrapLine(*font, line, lprc->right - lprc->left))
-            lines.push_back(std::move(part));
-    }
-    INT lineHeight = font->Metrics().tmHeight;
-    INT height = lineHeight * static_cast<INT>(lines.size());
-    if (format & DT_CALCRECT) {
-        INT width = 0;
-        for (const Line& line : lines)
-            width = std::max(width, Measure(*font, line));
-        lprc->right = lprc->left + width;
-        lprc->bottom = lprc->top + height;
-        return height;
-    }
-    INT top = lprc->top;
-    if (single && (format & DT_VCENTER))
-        top += (lprc->bottom - lprc->top - lineHeight) / 2;
-    else if (single && (format & DT_BOTTOM))
-        top = lprc->bottom - lineHeight;
+    std::vector<Line> lines = LayOut(*font, text, format, Width(*lprc));
+    if (format & DT_CALCRECT)
+        return CalcRect(*font, lines, lprc);
+    std::int64_t top = FirstLineTop(*lprc, format, font->Metrics().tmHeight);
     INT saved = dc->Save();
     if (!(format & DT_NOCLIP))
         IntersectClipRect(hdc, lprc->left, lprc->top, lprc->right, lprc->bottom);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        INT room = lprc->right - lprc->left - Measure(*font, lines[i]);
-        INT x = lprc->left + ((format & DT_CENTER) ? room / 2 : (format & DT_RIGHT) ? room : 0);
-        DrawLine(*dc, *font, x, top + static_cast<INT>(i) * lineHeight, lines[i]);
-    }
+    DrawLines(*dc, *font, lines, *lprc, format, top);
     dc->Restore(saved);
-    return single && (format & (DT_VCENTER | DT_BOTTOM)) ? top + lineHeight - lprc->top : height;
+    std::int64_t height =
+        std::int64_t{font->Metrics().tmHeight} * static_cast<std::int64_t>(lines.size());
+    bool bPlaced = (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM));
+    return Clamp32(bPlaced ? top + font->Metrics().tmHeight - lprc->top : height);
 }

@@ -2,6 +2,9 @@
 // pixel by pixel on tiny surfaces.
 #include "Canvas.h"
 
+#include <functional>
+#include <limits>
+
 using namespace gyro::gfx;
 using namespace gyro::gfx::test;
 
@@ -204,5 +207,121 @@ TEST(Pixels, GetAndSetPixelRespectTheClip) {
     EXPECT_EQ(GetPixel(c.Dc(), 2, 0), CLR_INVALID);
     EXPECT_EQ(SetPixel(c.Dc(), -1, 0, kRed), CLR_INVALID);
 }
+
+// Coordinates at the ends of the 32-bit range on a device context whose origin is not
+// at the surface's corner: every sum must hold, so the visible part is drawn exactly
+// and the work stays within the surface.
+struct FarCase {
+    const char* pszName;
+    std::function<void(HDC)> draw;
+    std::vector<std::string> picture; // 6 × 4, logical (0, 0) at (3, 2)
+};
+
+void PrintTo(const FarCase& c, std::ostream* os) {
+    *os << c.pszName;
+}
+
+class FarCoordinates : public ::testing::TestWithParam<FarCase> {};
+
+constexpr INT kMin = std::numeric_limits<INT>::min();
+constexpr INT kMax = std::numeric_limits<INT>::max();
+const std::vector<std::string> kAll{"######", "######", "######", "######"};
+const std::vector<std::string> kNone{"......", "......", "......", "......"};
+
+TEST_P(FarCoordinates, DrawExactlyWhatFallsOnTheSurface) {
+    Surface surface(6, 4);
+    surface.Fill(ToPixel(kWhite));
+    HDC hdc = CreateSurfaceDC(&surface, POINT{3, 2}, surface.Bounds());
+    SelectObject(hdc, GetStockObject(BLACK_BRUSH));
+    GetParam().draw(hdc);
+    EXPECT_TRUE(MatchesPicture(surface, GetParam().picture, kColors)) << GetParam().pszName;
+    ReleaseSurfaceDC(hdc);
+}
+
+void Line(HDC hdc, POINT from, POINT to) {
+    MoveToEx(hdc, from.x, from.y, nullptr);
+    LineTo(hdc, to.x, to.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Draw, FarCoordinates,
+    ::testing::Values(
+        FarCase{"FillSolidRect",
+                [](HDC h) {
+                    RECT rc{kMin, kMin, kMax, kMax};
+                    FillSolidRect(h, &rc, kBlack);
+                },
+                kAll},
+        FarCase{"PatBlt",
+                [](HDC h) { PatBlt(h, 0, 0, kMax, kMax, BLACKNESS); },
+                {"......", "......", "...###", "...###"}},
+        FarCase{"BitBlt",
+                [](HDC h) { BitBlt(h, -1, 0, kMax, kMax, HDC(), 0, 0, BLACKNESS); },
+                {"......", "......", "..####", "..####"}},
+        FarCase{"Rectangle",
+                [](HDC h) {
+                    SelectObject(h, GetStockObject(NULL_PEN));
+                    Rectangle(h, kMin, kMin, kMax, kMax);
+                },
+                kAll},
+        FarCase{"Polygon",
+                [](HDC h) {
+                    SelectObject(h, GetStockObject(NULL_PEN));
+                    POINT apt[4] = {{kMin, kMin}, {kMax, kMin}, {kMax, kMax}, {kMin, kMax}};
+                    Polygon(h, apt, 4);
+                },
+                kAll},
+        FarCase{"HorizontalLine",
+                [](HDC h) {
+                    Line(h, {0, 0}, {kMax, 0});
+                },
+                {"......", "......", "...###", "......"}},
+        FarCase{"VerticalLine",
+                [](HDC h) {
+                    Line(h, {0, 0}, {0, kMax});
+                },
+                {"......", "......", "...#..", "...#.."}},
+        FarCase{"DiagonalLineOut",
+                [](HDC h) {
+                    Line(h, {0, 0}, {kMax, kMax});
+                },
+                {"......", "......", "...#..", "....#."}},
+        FarCase{"DiagonalLineIn",
+                [](HDC h) {
+                    Line(h, {kMin + 1, kMin + 1}, {0, 0});
+                },
+                {".#....", "..#...", "......", "......"}},
+        FarCase{"ClipRegion",
+                [](HDC h) {
+                    HRGN rgn = CreateRectRgn(0, 0, kMax, kMax);
+                    SelectClipRgn(h, rgn);
+                    DeleteObject(rgn);
+                    RECT rc{kMin, kMin, kMax, kMax};
+                    FillSolidRect(h, &rc, kBlack);
+                },
+                {"......", "......", "...###", "...###"}},
+        FarCase{"FocusRectAllOutside",
+                [](HDC h) {
+                    RECT rc{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
+                    DrawFocusRect(h, &rc);
+                },
+                kNone},
+        FarCase{"FocusRectDotsKeepTheirPhase",
+                [](HDC h) {
+                    RECT rc{-2, -(1 << 30) + 1, 1, 2};
+                    DrawFocusRect(h, &rc);
+                },
+                {"......", ".#.#..", "......", ".#.#.."}},
+        FarCase{"TextAndPixels",
+                [](HDC h) {
+                    TextOutA(h, kMax - 2, 0, "ab", 2);
+                    RECT rc{kMax - 2, 0, kMax, 10};
+                    DrawTextA(h, "ab", 2, &rc, DT_CENTER);
+                    SetPixel(h, kMax, kMax, kBlack);
+                    EXPECT_EQ(GetPixel(h, kMax, 0), CLR_INVALID);
+                    EXPECT_FALSE(PtVisible(h, kMin, kMin));
+                },
+                kNone}),
+    [](const auto& info) { return std::string(info.param.pszName); });
 
 } // namespace
