@@ -82,6 +82,15 @@ bool Contains(const RECT& rc, POINT pt) {
     return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
 }
 
+// Item iItem of the menu as it is now; the owner may change a menu while it is open, so
+// indexes and references are checked again after every message to the owner.
+const MenuItem* ItemOf(HMENU hMenu, INT iItem) {
+    const MenuData* pMenu = FindMenu(hMenu);
+    if (!pMenu || iItem < 0 || iItem >= static_cast<INT>(pMenu->items.size()))
+        return nullptr;
+    return &pMenu->items[static_cast<std::size_t>(iItem)];
+}
+
 } // namespace
 
 MenuTracker::MenuTracker(HWND hOwner, UINT uFlags) : m_hOwner(hOwner), m_uFlags(uFlags) {
@@ -264,10 +273,9 @@ void MenuTracker::OnVertical(INT iStep) {
 
 void MenuTracker::OnHorizontal(INT iStep) {
     if (!m_levels.empty()) {
-        Level& level = m_levels.back();
-        const MenuData* pMenu = FindMenu(level.hMenu);
-        bool bSub = iStep > 0 && pMenu && level.iSelected >= 0 &&
-                    pMenu->items[static_cast<std::size_t>(level.iSelected)].IsPopup();
+        const Level& level = m_levels.back();
+        const MenuItem* pItem = ItemOf(level.hMenu, level.iSelected);
+        bool bSub = iStep > 0 && pItem && pItem->IsPopup();
         if (bSub) {
             OpenSubmenu(m_levels.size() - 1);
             return OnVertical(1);
@@ -371,24 +379,22 @@ void MenuTracker::Select(std::size_t level, INT iItem) {
     invalidate(current.iSelected);
     current.iSelected = iItem;
     invalidate(iItem);
-    const MenuData* pMenu = FindMenu(current.hMenu);
-    if (!pMenu || iItem < 0)
+    const MenuItem* pItem = ItemOf(current.hMenu, iItem);
+    if (!pItem)
         return;
-    const MenuItem& item = pMenu->items[static_cast<std::size_t>(iItem)];
-    INT iId = item.IsPopup() ? iItem : static_cast<INT>(item.uId);
-    Notify(WM_MENUSELECT, MAKEWPARAM(iId, static_cast<INT>(item.uFlags | MF_HILITE)),
+    INT iId = pItem->IsPopup() ? iItem : static_cast<INT>(pItem->uId);
+    Notify(WM_MENUSELECT, MAKEWPARAM(iId, static_cast<INT>(pItem->uFlags | MF_HILITE)),
            static_cast<LPARAM>(current.hMenu.value));
 }
 
 void MenuTracker::OpenSubmenu(std::size_t level) {
     const Level& parent = m_levels[level];
-    const MenuData* pMenu = FindMenu(parent.hMenu);
-    if (!pMenu || parent.iSelected < 0)
+    const MenuItem* pItem = ItemOf(parent.hMenu, parent.iSelected);
+    if (!pItem || !pItem->IsPopup() || !pItem->IsEnabled() ||
+        parent.iSelected >= static_cast<INT>(parent.rects.size()))
         return;
-    const MenuItem& item = pMenu->items[static_cast<std::size_t>(parent.iSelected)];
-    if (!item.IsPopup() || !item.IsEnabled())
-        return;
-    if (m_levels.size() > level + 1 && m_levels[level + 1].hMenu == item.hSubMenu)
+    HMENU hSubMenu = pItem->hSubMenu;
+    if (m_levels.size() > level + 1 && m_levels[level + 1].hMenu == hSubMenu)
         return;
     CloseLevelsFrom(level + 1);
     RECT rcWindow;
@@ -396,7 +402,7 @@ void MenuTracker::OpenSubmenu(std::size_t level) {
     POINT ptItem{0, parent.rects[static_cast<std::size_t>(parent.iSelected)].top};
     ClientToScreen(parent.hWnd, &ptItem);
     RECT rcAvoid{rcWindow.left, ptItem.y, rcWindow.right, ptItem.y};
-    OpenPopup(item.hSubMenu, POINT{rcWindow.right - kPopupFrame, ptItem.y - kPopupFrame}, &rcAvoid,
+    OpenPopup(hSubMenu, POINT{rcWindow.right - kPopupFrame, ptItem.y - kPopupFrame}, &rcAvoid,
               parent.iSelected);
 }
 
@@ -448,17 +454,17 @@ void MenuTracker::CloseLevelsFrom(std::size_t level) {
 }
 
 void MenuTracker::OpenBarItem(INT iItem) {
-    const MenuData* pBar = BarMenu();
     CloseLevelsFrom(0);
-    if (!pBar || iItem < 0 || iItem >= static_cast<INT>(pBar->items.size()))
+    const MenuItem* pItem = ItemOf(m_hBar, iItem);
+    if (!pItem)
         return;
-    const MenuItem& item = pBar->items[static_cast<std::size_t>(iItem)];
-    bool bOpens = item.IsPopup() && item.IsEnabled();
+    bool bOpens = pItem->IsPopup() && pItem->IsEnabled();
+    HMENU hSubMenu = pItem->hSubMenu;
     SetBarItem(iItem, bOpens);
     if (!bOpens)
         return;
     RECT rcItem = BarItemScreenRect(iItem);
-    OpenPopup(item.hSubMenu, POINT{rcItem.left, rcItem.bottom}, &rcItem, iItem);
+    OpenPopup(hSubMenu, POINT{rcItem.left, rcItem.bottom}, &rcItem, iItem);
 }
 
 void MenuTracker::SetBarItem(INT iItem, bool bOpen) {
@@ -476,12 +482,10 @@ void MenuTracker::SetBarItem(INT iItem, bool bOpen) {
 }
 
 void MenuTracker::Activate(std::size_t level, INT iItem) {
-    const MenuData* pMenu = FindMenu(m_levels[level].hMenu);
-    if (!pMenu || iItem < 0 || iItem >= static_cast<INT>(pMenu->items.size()))
+    const MenuItem* pItem = ItemOf(m_levels[level].hMenu, iItem);
+    if (!pItem || pItem->IsSeparator() || !pItem->IsEnabled())
         return;
-    const MenuItem& item = pMenu->items[static_cast<std::size_t>(iItem)];
-    if (item.IsSeparator() || !item.IsEnabled())
-        return;
+    const MenuItem item = *pItem; // selecting tells the owner, who may change the menu
     Select(level, iItem);
     if (item.IsPopup())
         return OpenSubmenu(level);

@@ -154,6 +154,24 @@ TEST_F(MenuTest, WithoutReturnCommandTheChoiceIsPostedAsACommand) {
     EXPECT_EQ(Commands(), std::vector<WPARAM>{kOpen});
 }
 
+// The owner may change the menu while it is tracked, here when an item is first
+// selected by a release that no move came before.
+TEST_F(MenuTest, TheOwnerMayGrowTheMenuWhileAnItemIsChosen) {
+    windows.On(hFrame, [&](HWND, UINT uMsg, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        if (uMsg == WM_MENUSELECT && HIWORD(wParam) != 0xFFFF && GetMenuItemCount(hFile) < 64) {
+            while (GetMenuItemCount(hFile) < 64)
+                AppendMenuA(hFile, MF_STRING, kFirst + 40, "More");
+        }
+        return std::nullopt;
+    });
+    screen.WhenIdle([&] {
+        POINT pt = FileItem(Popups().at(0), 2);
+        screen.MouseUp(pt.x, pt.y);
+    });
+    EXPECT_EQ(Track(), kSave);
+    EXPECT_EQ(GetMenuItemCount(hFile), 64);
+}
+
 TEST_F(MenuTest, APressOutsideTheMenuCancelsIt) {
     screen.WhenIdle([&] { screen.Click(5, 150); });
     EXPECT_EQ(Track(), 0u);
