@@ -2,6 +2,7 @@
 #include "platform/gfx/FontEngine.h"
 #include "platform/gfx/Gdi.h"
 #include "platform/gfx/Paint.h"
+#include "platform/gfx/Utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,33 +19,6 @@ struct TextChar {
     bool bUnderline;
 };
 using Line = std::vector<TextChar>;
-
-// UTF-8, with each byte that does not start a valid sequence taken as Latin-1.
-std::u32string Decode(std::string_view text) {
-    std::u32string out;
-    for (std::size_t i = 0; i < text.size();) {
-        auto b = static_cast<unsigned char>(text[i]);
-        int extra = b >= 0xF0 && b < 0xF5 ? 3 : b >= 0xE0 ? 2 : b >= 0xC2 && b < 0xE0 ? 1 : 0;
-        char32_t cp = extra == 3 ? (b & 0x07) : extra == 2 ? (b & 0x0F) : (b & 0x1F);
-        bool valid = extra > 0;
-        for (int k = 1; valid && k <= extra; ++k) {
-            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                valid = false;
-            else
-                cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        }
-        bool overlong =
-            (extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF));
-        if (valid && !overlong && !(cp >= 0xD800 && cp <= 0xDFFF)) {
-            out.push_back(cp);
-            i += extra + 1;
-        } else {
-            out.push_back(b);
-            ++i;
-        }
-    }
-    return out;
-}
 
 // '&' marks the next character as the mnemonic; "&&" is a literal '&'.
 Line ApplyPrefixes(const std::u32string& text, bool bPrefix) {
@@ -203,7 +177,8 @@ INT Width(const RECT& rc) {
 std::vector<Line> LayOut(RealFont& font, std::string_view text, UINT format, INT iWidth) {
     bool single = format & DT_SINGLELINE;
     std::vector<Line> lines;
-    for (Line& line : SplitLines(ApplyPrefixes(Decode(text), !(format & DT_NOPREFIX)), single)) {
+    for (Line& line :
+         SplitLines(ApplyPrefixes(DecodeUtf8(text), !(format & DT_NOPREFIX)), single)) {
         if (!(format & DT_WORDBREAK) || single) {
             lines.push_back(std::move(line));
             continue;
@@ -293,7 +268,7 @@ BOOL TextOutA(HDC hdc, INT x, INT y, LPCSTR lpString, INT c) {
     RealFont* font = FontOf(*dc);
     if (!font)
         return FALSE;
-    DrawLine(*dc, *font, x, y, ApplyPrefixes(Decode(text), false));
+    DrawLine(*dc, *font, x, y, ApplyPrefixes(DecodeUtf8(text), false));
     return TRUE;
 }
 
@@ -305,7 +280,7 @@ BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, INT c, SIZE* psizl) {
     RealFont* font = FontOf(*dc);
     if (!font)
         return FALSE;
-    *psizl = SIZE{Measure(*font, ApplyPrefixes(Decode(text), false)), font->Metrics().tmHeight};
+    *psizl = SIZE{Measure(*font, ApplyPrefixes(DecodeUtf8(text), false)), font->Metrics().tmHeight};
     return TRUE;
 }
 

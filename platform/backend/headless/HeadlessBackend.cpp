@@ -1,6 +1,7 @@
 #include "HeadlessBackend.h"
 
 #include "platform/gfx/Png.h"
+#include "platform/gfx/Utf8.h"
 #include "platform/win/MessageLoop.h"
 
 #include <algorithm>
@@ -11,31 +12,6 @@ namespace gyro {
 namespace {
 
 constexpr ULONGLONG kIdleLimitMs = 60000;
-
-// Decodes one UTF-8 character; a byte that starts no valid sequence stands for itself.
-char32_t NextCodePoint(std::string_view text, std::size_t& i) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    unsigned char lead = byte(i);
-    std::size_t length = lead < 0x80         ? 1
-                         : (lead >> 5) == 6  ? 2
-                         : (lead >> 4) == 14 ? 3
-                         : (lead >> 3) == 30 ? 4
-                                             : 0;
-    if (length <= 1 || i + length > text.size()) {
-        ++i;
-        return lead;
-    }
-    char32_t code = lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            ++i;
-            return lead;
-        }
-        code = (code << 6) | (byte(i + k) & 0x3F);
-    }
-    i += length;
-    return code;
-}
 
 } // namespace
 
@@ -115,7 +91,7 @@ void HeadlessBackend::Text(std::string_view utf8) {
     for (std::size_t i = 0; i < utf8.size();) {
         BackendEvent event;
         event.type = BackendEventType::Char;
-        event.chCode = NextCodePoint(utf8, i);
+        event.chCode = gfx::NextCodePoint(utf8, i);
         Inject(event);
     }
 }

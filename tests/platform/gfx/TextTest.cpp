@@ -168,12 +168,22 @@ TEST(Text, DrawTextClipsToItsRectangle) {
     EXPECT_EQ(box, (RECT{0, 0, 60, 20})) << "the clip is restored";
 }
 
+// Each string measures as its UTF-8 twin: a byte that starts no valid sequence is the
+// Latin-1 character it names.
 TEST(Text, Utf8AndStrayBytes) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"\xFC", "\xC3\xBC"},
+        {"\xFF\xA9\xA9", "\xC3\xBF\xC2\xA9\xC2\xA9"}, // no lead byte above F4
+        {"\xF8\xA9\xA9\xA9", "\xC3\xB8\xC2\xA9\xC2\xA9\xC2\xA9"},
+        {"\xE0\xA9", "\xC3\xA0\xC2\xA9"}, // cut short
+    };
     Canvas c(1, 1);
-    SIZE umlaut, stray;
-    EXPECT_TRUE(GetTextExtentPoint32(c.Dc(), "\xC3\xBC", 2, &umlaut)); // one character
-    EXPECT_TRUE(GetTextExtentPoint32(c.Dc(), "\xFC", 1, &stray));      // Latin-1, the same
-    EXPECT_EQ(umlaut.cx, stray.cx);
+    for (const auto& [stray, twin] : cases) {
+        SIZE a, b;
+        EXPECT_TRUE(GetTextExtentPoint32(c.Dc(), stray.data(), static_cast<INT>(stray.size()), &a));
+        EXPECT_TRUE(GetTextExtentPoint32(c.Dc(), twin.data(), static_cast<INT>(twin.size()), &b));
+        EXPECT_EQ(a.cx, b.cx) << twin;
+    }
 }
 
 } // namespace

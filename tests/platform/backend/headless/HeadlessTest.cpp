@@ -133,6 +133,10 @@ TEST(HeadlessTest, TextIsDecodedIntoCharactersOfTheFocusWindow) {
     std::vector<std::pair<HWND, WPARAM>> expected{
         {hWnd, 'a'}, {hWnd, 0xE9}, {hWnd, 0x20AC}, {hWnd, 0xFF}, {hWnd, 'z'}};
     EXPECT_EQ(g_chars, expected);
+    g_chars.clear();
+    screen.Text("\xC0\xA9\xED\xA0\x80"); // an overlong form and a surrogate: bytes alone
+    expected = {{hWnd, 0xC0}, {hWnd, 0xA9}, {hWnd, 0xED}, {hWnd, 0xA0}, {hWnd, 0x80}};
+    EXPECT_EQ(g_chars, expected);
 }
 
 TEST(HeadlessTest, IdleActionsRunOnePerWaitInsideALoop) {
