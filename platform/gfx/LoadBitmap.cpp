@@ -2,6 +2,8 @@
 
 #include "platform/gfx/ObjectTable.h"
 
+#include <algorithm>
+
 namespace gyro::gfx {
 
 namespace {
@@ -16,7 +18,9 @@ bool IsBlackAndWhite(const BitmapResource& r) {
 } // namespace
 
 HBITMAP CreateBitmapFromResource(const BitmapResource& r) {
-    if (r.width <= 0 || r.height <= 0 || r.stride == 0 ||
+    std::size_t rowBytes =
+        (static_cast<std::size_t>(std::max(r.width, 0)) * r.bitsPerPixel + 7) / 8;
+    if (r.width <= 0 || r.height <= 0 || r.stride == 0 || r.stride < rowBytes ||
         r.bits.size() < static_cast<std::size_t>(r.stride) * r.height)
         return nullptr;
     bool mono = IsBlackAndWhite(r);

@@ -14,7 +14,7 @@ inline HBITMAP LoadBitmap(HINSTANCE hInstance, UINT id) {
 
 namespace gyro::gfx {
 
-// Null when the pixel data does not match the stated size.
+// Null when the pixel data does not match the stated size and rows.
 HBITMAP CreateBitmapFromResource(const BitmapResource& resource);
 
 } // namespace gyro::gfx

@@ -59,6 +59,9 @@ TEST(LoadBitmap, MissingOrMalformedResourcesGiveNull) {
     wrong.stride = 16;
     wrong.bits.resize(16);
     EXPECT_FALSE(CreateBitmapFromResource(wrong));
+    wrong.stride = 4; // rows narrower than the width: the last one would be read past
+    wrong.bits.resize(16);
+    EXPECT_FALSE(CreateBitmapFromResource(wrong));
 }
 
 } // namespace
