@@ -10,6 +10,8 @@
 #include "WindowTree.h"
 #include "platform/module/Module.h"
 
+#include <algorithm>
+
 using namespace gyro::win;
 
 namespace gyro::win {
@@ -82,6 +84,26 @@ void Detach(Window& window) {
     --window.pClass->iWindowCount;
 }
 
+void DestroyTree(HWND hWnd);
+
+// Children created meanwhile, by a child's last messages, go as well.
+void DestroyChildren(HWND hWnd) {
+    for (;;) {
+        Window* pWindow = Sys().Find(hWnd);
+        if (!pWindow)
+            return;
+        auto it = std::find_if(pWindow->children.begin(), pWindow->children.end(), [](HWND h) {
+            Window* pChild = Sys().Find(h);
+            return pChild && pChild->life == WindowLife::Alive;
+        });
+        if (it == pWindow->children.end()) {
+            pWindow->bChildrenGone = true;
+            return;
+        }
+        DestroyTree(*it);
+    }
+}
+
 // WM_DESTROY first, then the children, then WM_NCDESTROY, then the handle goes.
 void DestroyTree(HWND hWnd) {
     Window* pWindow = Sys().Find(hWnd);
@@ -89,13 +111,7 @@ void DestroyTree(HWND hWnd) {
         return;
     pWindow->life = WindowLife::Destroying;
     SendIfAlive(hWnd, WM_DESTROY, 0, 0);
-    pWindow = Sys().Find(hWnd);
-    std::vector<HWND> children = pWindow ? pWindow->children : std::vector<HWND>{};
-    for (HWND hChild : children) {
-        Window* pChild = Sys().Find(hChild);
-        if (pChild && pChild->life == WindowLife::Alive)
-            DestroyTree(hChild);
-    }
+    DestroyChildren(hWnd);
     KillWindowTimers(hWnd);
     SendIfAlive(hWnd, WM_NCDESTROY, 0, 0);
     KillWindowTimers(hWnd); // any its last message set
@@ -124,11 +140,20 @@ void DestroyOwned(Window& window) {
         DestroyWindow(hOwned);
 }
 
+// A dying window takes no new children once its own have gone, nor new owned windows
+// (those went first), so none is left behind without a parent or an owner.
+bool TakesNoMore(Window* pParent, bool bChild) {
+    if (!pParent)
+        return false;
+    return bChild ? pParent->bChildrenGone : TopLevelOf(*pParent).life != WindowLife::Alive;
+}
+
 bool CheckCreation(const WindowClass* pClass, bool bChild, HWND hWndParent, HMENU hMenu,
                    Window*& pParent) {
     pParent = hWndParent ? Sys().Lookup(hWndParent) : nullptr;
-    LONG lError = !pClass                              ? ERROR_CANNOT_FIND_WND_CLASS
-                  : hWndParent && !pParent             ? ERROR_INVALID_WINDOW_HANDLE
+    LONG lError = !pClass ? ERROR_CANNOT_FIND_WND_CLASS
+                  : (hWndParent && !pParent) || TakesNoMore(pParent, bChild)
+                      ? ERROR_INVALID_WINDOW_HANDLE
                   : bChild && !pParent                 ? ERROR_TLW_WITH_WSCHILD
                   : !bChild && hMenu && !IsMenu(hMenu) ? ERROR_INVALID_MENU_HANDLE
                                                        : ERROR_SUCCESS;
@@ -203,10 +228,10 @@ BOOL DestroyWindow(HWND hWnd) {
         return FALSE;
     if (pWindow->life != WindowLife::Alive)
         return TRUE;
-    DestroyOwned(*pWindow);
-    if (!(pWindow = Sys().Find(hWnd)) || pWindow->life != WindowLife::Alive)
-        return TRUE;
     pWindow->life = WindowLife::Destroying;
+    DestroyOwned(*pWindow);
+    if (!(pWindow = Sys().Find(hWnd)))
+        return TRUE;
     HideForDestruction(*pWindow);
     LeaveInteraction(*pWindow, !pWindow->IsChild());
     DestroyTree(hWnd);

@@ -56,6 +56,7 @@ struct Window {
 
     INT iDispatchDepth = 0;
     WindowLife life = WindowLife::Alive;
+    bool bChildrenGone = false; // destruction has passed its children: no new ones
 
     bool IsChild() const { return static_cast<bool>(hParent); }
     bool IsVisibleFlag() const { return (dwStyle & WS_VISIBLE) != 0; }

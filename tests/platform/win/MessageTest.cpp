@@ -104,6 +104,44 @@ TEST_F(MessageTest, DestroyingAWindowAgainFromItsDestructionDoesNothing) {
               (std::vector<UINT>{WM_KILLFOCUS, WM_NCDESTROY}));
 }
 
+// No window created under a window while it is being destroyed outlives it: it goes
+// with it, or, once its children or owned windows have gone, it is refused.
+TEST_F(MessageTest, WindowsCreatedUnderADyingWindowGoWithIt) {
+    struct Case {
+        const char* pszName;
+        bool bFromChild;
+        UINT uMsg;
+        DWORD dwStyle;
+    };
+    const std::vector<Case> cases{
+        {"child, in the parent's WM_DESTROY", false, WM_DESTROY, WS_CHILD},
+        {"child, in a child's WM_DESTROY", true, WM_DESTROY, WS_CHILD},
+        {"child, in a child's WM_NCDESTROY", true, WM_NCDESTROY, WS_CHILD},
+        {"child, in the parent's WM_NCDESTROY", false, WM_NCDESTROY, WS_CHILD},
+        {"owned, in the owner's WM_DESTROY", false, WM_DESTROY, WS_POPUP},
+        {"owned, in a child's WM_DESTROY", true, WM_DESTROY, WS_POPUP},
+        {"owned, in an owned window's WM_DESTROY", true, WM_DESTROY, WS_POPUP | WS_CHILD},
+    };
+    for (const Case& c : cases) {
+        HWND hParent = windows.Create(WS_POPUP, {0, 0, 50, 50});
+        bool bOwned = c.dwStyle == (WS_POPUP | WS_CHILD);
+        HWND hChild =
+            windows.Create(bOwned ? WS_POPUP : WS_CHILD, {0, 0, 10, 10}, hParent, bOwned ? 0 : 1);
+        HWND hLate;
+        windows.On(c.bFromChild ? hChild : hParent,
+                   [&](HWND, UINT uMsg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+                       if (uMsg == c.uMsg && !hLate)
+                           hLate = windows.Create(bOwned ? WS_POPUP : c.dwStyle, {0, 0, 5, 5},
+                                                  hParent, c.dwStyle == WS_CHILD ? 2 : 0);
+                       return std::nullopt;
+                   });
+        DestroyWindow(hParent);
+        EXPECT_FALSE(IsWindow(hParent)) << c.pszName;
+        EXPECT_FALSE(IsWindow(hLate)) << c.pszName;
+        DestroyWindow(hLate);
+    }
+}
+
 TEST_F(MessageTest, SendIsSynchronousAndReentrantAcrossWindows) {
     HWND hA = windows.Create(WS_POPUP, {0, 0, 10, 10});
     HWND hB = windows.Create(WS_POPUP, {0, 0, 10, 10});
