@@ -102,6 +102,21 @@ bool DetachSource(BlitSource& src, const RECT& rcDest, SourceCopy& copy) {
     return true;
 }
 
+// Only the part of the destination that the source covers is drawn; it lies inside
+// rc, so it fits. False when nothing is left.
+bool CutToSource(const BlitSource& src, RECT& rc) {
+    const PixelTarget& t = src.target;
+    std::int64_t left = std::max<std::int64_t>(rc.left, -src.delta.x);
+    std::int64_t top = std::max<std::int64_t>(rc.top, -src.delta.y);
+    std::int64_t right = std::min<std::int64_t>(rc.right, t.iWidth - src.delta.x);
+    std::int64_t bottom = std::min<std::int64_t>(rc.bottom, t.iHeight - src.delta.y);
+    if (right <= left || bottom <= top)
+        return false;
+    rc = RECT{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
+              static_cast<LONG>(bottom)};
+    return true;
+}
+
 BOOL Blit(DeviceContext& dc, RECT rc, BlitSource* src, BYTE rop8) {
     PixelTarget dest = dc.Target();
     if (!dest.IsValid())
@@ -118,21 +133,12 @@ BOOL Blit(DeviceContext& dc, RECT rc, BlitSource* src, BYTE rop8) {
     }
     SourceCopy copy;
     if (src) {
-        // Only the part of the destination that the source covers is drawn; it lies
-        // inside rc, so it fits.
-        const PixelTarget& t = src->target;
-        std::int64_t left = std::max<std::int64_t>(rc.left, -src->delta.x);
-        std::int64_t top = std::max<std::int64_t>(rc.top, -src->delta.y);
-        std::int64_t right = std::min<std::int64_t>(rc.right, t.iWidth - src->delta.x);
-        std::int64_t bottom = std::min<std::int64_t>(rc.bottom, t.iHeight - src->delta.y);
-        if (right <= left || bottom <= top)
+        if (!CutToSource(*src, rc))
             return TRUE;
-        rc = RECT{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
-                  static_cast<LONG>(bottom)};
         RECT rcSrc = Shifted(rc, src->delta);
         bool overlaps = std::max(rc.left, rcSrc.left) < std::min(rc.right, rcSrc.right) &&
                         std::max(rc.top, rcSrc.top) < std::min(rc.bottom, rcSrc.bottom);
-        if (overlaps && t.SharesPixels(dest) && !DetachSource(*src, rc, copy))
+        if (overlaps && src->target.SharesPixels(dest) && !DetachSource(*src, rc, copy))
             return FALSE;
     }
     RopMasks masks = MakeRopMasks(rop8, pattern);

@@ -31,16 +31,19 @@ std::int64_t RoundDiv(__int128 num, std::int64_t den) {
     return static_cast<std::int64_t>(twice % (2 * den) < 0 ? q - 1 : q);
 }
 
+// A horizontal or vertical line from a up to, not including, b.
+void DrawStraight(DeviceContext& dc, Point64 a, Point64 b, std::uint32_t value) {
+    RECT rc = a.y == b.y ? (a.x < b.x ? CutRect(a.x, a.y, b.x, a.y + 1)
+                                      : CutRect(b.x + 1, a.y, a.x + 1, a.y + 1))
+                         : (a.y < b.y ? CutRect(a.x, a.y, a.x + 1, b.y)
+                                      : CutRect(a.x, b.y + 1, a.x + 1, a.y + 1));
+    FillDevice(dc, rc, value);
+}
+
 // From a up to, not including, b (device coordinates).
 void DrawLine(DeviceContext& dc, Point64 a, Point64 b, std::uint32_t value) {
-    if (a.y == b.y || a.x == b.x) {
-        RECT rc = a.y == b.y ? (a.x < b.x ? CutRect(a.x, a.y, b.x, a.y + 1)
-                                          : CutRect(b.x + 1, a.y, a.x + 1, a.y + 1))
-                             : (a.y < b.y ? CutRect(a.x, a.y, a.x + 1, b.y)
-                                          : CutRect(a.x, b.y + 1, a.x + 1, a.y + 1));
-        FillDevice(dc, rc, value);
-        return;
-    }
+    if (a.y == b.y || a.x == b.x)
+        return DrawStraight(dc, a, b, value);
     // Steps along the major axis, rounding the minor one to the nearest pixel; only the
     // steps that land inside the clip bounds are walked, however long the line.
     std::int64_t dx = b.x - a.x, dy = b.y - a.y;

@@ -13,15 +13,12 @@ namespace gyro::gfx {
 constexpr BYTE RopTable(DWORD rop) {
     return static_cast<BYTE>((rop >> 16) & 0xFF);
 }
-// Whether the result depends on the source (0xCC), pattern (0xF0) or destination (0xAA).
+// Whether the result depends on the source (0xCC) or the pattern (0xF0).
 constexpr bool RopUsesSource(BYTE rop8) {
     return (((rop8 >> 2) ^ rop8) & 0x33) != 0;
 }
 constexpr bool RopUsesPattern(BYTE rop8) {
     return (((rop8 >> 4) ^ rop8) & 0x0F) != 0;
-}
-constexpr bool RopUsesDest(BYTE rop8) {
-    return (((rop8 >> 1) ^ rop8) & 0x55) != 0;
 }
 
 // mask[2s + d]: per bit, the result for that source and destination bit with the
@@ -36,11 +33,5 @@ RopMasks MakeRopMasks(BYTE rop8, std::uint32_t pattern);
 // operation does not use the source.
 void ApplyRop(std::uint32_t* d, const std::uint32_t* s, INT n, const RopMasks& masks,
               std::uint32_t keep);
-
-// The same for one word.
-inline std::uint32_t ApplyRop(std::uint32_t s, std::uint32_t d, const RopMasks& m) {
-    return (~s & ~d & m.mask[0]) | (~s & d & m.mask[1]) | (s & ~d & m.mask[2]) |
-           (s & d & m.mask[3]);
-}
 
 } // namespace gyro::gfx

@@ -1,6 +1,7 @@
 #include "platform/gfx/Region.h"
 
 #include "platform/gfx/GdiTypes.h"
+#include "platform/gfx/Rect.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,10 +16,6 @@ struct Span {
     LONG right;
     friend bool operator==(const Span&, const Span&) = default;
 };
-
-bool IsEmptyRect(const RECT& rc) {
-    return rc.right <= rc.left || rc.bottom <= rc.top;
-}
 
 // The spans of a banded rectangle list that cover the band [top, bottom).
 std::vector<Span> SpansInBand(std::span<const RECT> rects, LONG top, LONG bottom) {
@@ -57,6 +54,18 @@ std::vector<Span> CombineSpans(const std::vector<Span>& a, const std::vector<Spa
             out.push_back(Span{xs[i], xs[i + 1]});
     }
     return out;
+}
+
+// Every top and bottom of both rectangle lists, sorted, each once.
+std::vector<LONG> BandEdges(std::span<const RECT> a, std::span<const RECT> b) {
+    std::vector<LONG> ys;
+    for (std::span<const RECT> rects : {a, b}) {
+        for (const RECT& rc : rects)
+            ys.insert(ys.end(), {rc.top, rc.bottom});
+    }
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    return ys;
 }
 
 } // namespace
@@ -103,7 +112,7 @@ bool Region::Intersects(const RECT& r) const {
 
 void Region::SetRect(const RECT& rc) {
     m_rects.clear();
-    if (!IsEmptyRect(rc))
+    if (!IsRectEmpty(&rc))
         m_rects.push_back(rc);
 }
 
@@ -157,14 +166,7 @@ Region Region::Combine(const Region& a, const Region& b, Op op) {
         }
         return false;
     };
-    std::vector<LONG> ys;
-    for (const Region* r : {&a, &b}) {
-        for (const RECT& rc : r->m_rects)
-            ys.insert(ys.end(), {rc.top, rc.bottom});
-    }
-    std::sort(ys.begin(), ys.end());
-    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-
+    std::vector<LONG> ys = BandEdges(a.m_rects, b.m_rects);
     Region out;
     std::vector<Span> previous;
     std::size_t previousStart = 0;

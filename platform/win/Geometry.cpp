@@ -39,10 +39,6 @@ void SubtractChildren(gfx::Region& region, const Window& window) {
     }
 }
 
-bool ContainsPoint(const RECT& rc, POINT pt) {
-    return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
-}
-
 } // namespace
 
 INT FrameThickness(const Window& window) {
@@ -167,7 +163,7 @@ Window* ChildAt(Window& parent, POINT ptScreen, UINT uSkipFlags) {
     POINT pt{ptScreen.x - ptOrigin.x, ptScreen.y - ptOrigin.y};
     for (HWND hChild : parent.children) {
         Window* pChild = Sys().Find(hChild);
-        if (!pChild || !ContainsPoint(pChild->rcWindow, pt))
+        if (!pChild || !PtInRect(&pChild->rcWindow, pt))
             continue;
         if ((uSkipFlags & 1) && !pChild->IsVisibleFlag())
             continue;
@@ -182,14 +178,14 @@ Window* WindowAtScreenPoint(POINT ptScreen) {
     Window* pHit = nullptr;
     for (HWND hTop : Sys().topLevels) {
         Window* pTop = Sys().Find(hTop);
-        if (pTop && pTop->IsVisibleFlag() && ContainsPoint(pTop->rcWindow, ptScreen)) {
+        if (pTop && pTop->IsVisibleFlag() && PtInRect(&pTop->rcWindow, ptScreen)) {
             pHit = pTop;
             break;
         }
     }
     while (pHit) {
         RECT rcClient = OffsetCopy(ClientArea(*pHit), WindowScreenOrigin(*pHit));
-        Window* pChild = ContainsPoint(rcClient, ptScreen) ? ChildAt(*pHit, ptScreen, 3) : nullptr;
+        Window* pChild = PtInRect(&rcClient, ptScreen) ? ChildAt(*pHit, ptScreen, 3) : nullptr;
         if (!pChild)
             return pHit;
         pHit = pChild;

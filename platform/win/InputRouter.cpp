@@ -112,6 +112,22 @@ void ActivateModalFor(Window& disabled) {
     }
 }
 
+// A press activates the frame under it and may become a double click; the message
+// carries the point in the target's client coordinates.
+void PostClientMouse(HWND hTarget, UINT uMsg, POINT ptScreen, bool bCaptured) {
+    if (IsPress(uMsg)) {
+        Window* pTarget = Sys().Find(hTarget);
+        if (pTarget && !bCaptured)
+            ActivateOnPress(*pTarget);
+        if (!(pTarget = Sys().Find(hTarget)))
+            return;
+        uMsg = ClickMessage(*pTarget, uMsg, ptScreen);
+    }
+    POINT pt = ptScreen;
+    ScreenToClient(hTarget, &pt);
+    Post(hTarget, uMsg, MouseKeyFlags(), MAKELPARAM(pt.x, pt.y), ptScreen);
+}
+
 void RouteMouse(UINT uMsg, POINT ptScreen) {
     State().ptCursor = ptScreen;
     Window* pTarget = MouseTarget(ptScreen);
@@ -129,25 +145,15 @@ void RouteMouse(UINT uMsg, POINT ptScreen) {
         return;
     }
     LRESULT hit = bCaptured ? HTCLIENT : HitTestAndCursor(hTarget, uMsg, ptScreen);
-    if (!(pTarget = Sys().Find(hTarget)))
+    if (!Sys().Find(hTarget))
         return;
     if (hit == HTMENU && uMsg == WM_LBUTTONDOWN) {
         Post(hTarget, WM_NCLBUTTONDOWN, static_cast<WPARAM>(HTMENU),
              MAKELPARAM(ptScreen.x, ptScreen.y), ptScreen);
         return;
     }
-    if (hit != HTCLIENT)
-        return;
-    if (IsPress(uMsg)) {
-        if (!bCaptured)
-            ActivateOnPress(*pTarget);
-        if (!(pTarget = Sys().Find(hTarget)))
-            return;
-        uMsg = ClickMessage(*pTarget, uMsg, ptScreen);
-    }
-    POINT pt = ptScreen;
-    ScreenToClient(hTarget, &pt);
-    Post(hTarget, uMsg, MouseKeyFlags(), MAKELPARAM(pt.x, pt.y), ptScreen);
+    if (hit == HTCLIENT)
+        PostClientMouse(hTarget, uMsg, ptScreen, bCaptured);
 }
 
 void RouteWheel(INT iDelta, POINT ptScreen) {

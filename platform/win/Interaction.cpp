@@ -18,11 +18,6 @@ InteractionState& State() {
     return Sys().input;
 }
 
-LRESULT SendIfAlive(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    Window* pWindow = Sys().Find(hWnd);
-    return pWindow ? Send(*pWindow, uMsg, wParam, lParam) : 0;
-}
-
 WPARAM AsParam(HWND hWnd) {
     return static_cast<WPARAM>(hWnd.value);
 }

@@ -78,10 +78,6 @@ bool IsKeyMessage(UINT uMsg) {
     return uMsg >= WM_KEYDOWN && uMsg <= WM_SYSCHAR;
 }
 
-bool Contains(const RECT& rc, POINT pt) {
-    return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
-}
-
 // Item iItem of the menu as it is now; the owner may change a menu while it is open, so
 // indexes and references are checked again after every message to the owner.
 const MenuItem* ItemOf(HMENU hMenu, INT iItem) {
@@ -345,14 +341,14 @@ void MenuTracker::OnMnemonic(char ch) {
 bool MenuTracker::HitPopup(POINT pt, std::size_t& level, INT& iItem) const {
     for (std::size_t i = m_levels.size(); i-- > 0;) {
         RECT rcWindow;
-        if (!GetWindowRect(m_levels[i].hWnd, &rcWindow) || !Contains(rcWindow, pt))
+        if (!GetWindowRect(m_levels[i].hWnd, &rcWindow) || !PtInRect(&rcWindow, pt))
             continue;
         POINT ptClient = pt;
         ScreenToClient(m_levels[i].hWnd, &ptClient);
         level = i;
         iItem = -1;
         for (std::size_t j = 0; j < m_levels[i].rects.size(); ++j)
-            if (Contains(m_levels[i].rects[j], ptClient))
+            if (PtInRect(&m_levels[i].rects[j], ptClient))
                 iItem = static_cast<INT>(j);
         return true;
     }
@@ -362,7 +358,7 @@ bool MenuTracker::HitPopup(POINT pt, std::size_t& level, INT& iItem) const {
 INT MenuTracker::HitBar(POINT pt) const {
     const MenuData* pBar = BarMenu();
     for (std::size_t i = 0; pBar && i < pBar->items.size(); ++i)
-        if (Contains(BarItemScreenRect(static_cast<INT>(i)), pt))
+        if (RECT rcItem = BarItemScreenRect(static_cast<INT>(i)); PtInRect(&rcItem, pt))
             return static_cast<INT>(i);
     return -1;
 }

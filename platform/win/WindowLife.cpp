@@ -23,11 +23,6 @@ namespace {
 constexpr INT kDefaultWidth = 640;
 constexpr INT kDefaultHeight = 480;
 
-LRESULT SendIfAlive(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    Window* pWindow = Sys().Find(hWnd);
-    return pWindow ? Send(*pWindow, uMsg, wParam, lParam) : 0;
-}
-
 RECT InitialRect(INT x, INT y, INT cx, INT cy, bool bChild) {
     if (x == CW_USEDEFAULT)
         x = y = 0;

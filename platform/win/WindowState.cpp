@@ -11,11 +11,6 @@ using namespace gyro::win;
 
 namespace {
 
-LRESULT SendIfAlive(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    Window* pWindow = Sys().Find(hWnd);
-    return pWindow ? Send(*pWindow, uMsg, wParam, lParam) : 0;
-}
-
 void ShowTopLevelInBackend(Window& window, bool bShow) {
     if (IBackend* pBackend = Sys().Backend())
         pBackend->ShowTopLevel(window.hWnd, bShow);

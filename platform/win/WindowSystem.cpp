@@ -95,4 +95,9 @@ LRESULT Send(Window& window, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     return CallProcedure(window, window.pfnProc, uMsg, wParam, lParam);
 }
 
+LRESULT SendIfAlive(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    Window* pWindow = Sys().Find(hWnd);
+    return pWindow ? Send(*pWindow, uMsg, wParam, lParam) : 0;
+}
+
 } // namespace gyro::win

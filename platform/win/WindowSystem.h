@@ -100,5 +100,8 @@ inline WindowSystem& Sys() {
 // Calls a window procedure with the window kept alive for the call.
 LRESULT CallProcedure(Window& window, WNDPROC pfnProc, UINT uMsg, WPARAM wParam, LPARAM lParam);
 LRESULT Send(Window& window, UINT uMsg, WPARAM wParam, LPARAM lParam);
+// Send to a window that is alive or being destroyed; 0 for any other handle, without
+// touching the last error.
+LRESULT SendIfAlive(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
 } // namespace gyro::win
