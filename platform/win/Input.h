@@ -17,7 +17,8 @@ HWND GetActiveWindow();
 
 // While a window holds the capture every mouse message of the application goes to it,
 // in its client coordinates (negative or beyond its size outside it). The window that
-// loses the capture gets WM_CAPTURECHANGED (lParam the new holder, or null).
+// loses the capture gets WM_CAPTURECHANGED (lParam the new holder, or null). A window
+// being destroyed cannot take it.
 HWND SetCapture(HWND hWnd);
 BOOL ReleaseCapture();
 HWND GetCapture();

@@ -180,7 +180,8 @@ HWND GetActiveWindow() {
 
 HWND SetCapture(HWND hWnd) {
     HWND hOld = State().hCapture;
-    if (!Sys().Lookup(hWnd) || hOld == hWnd)
+    Window* pWindow = Sys().Lookup(hWnd);
+    if (!pWindow || pWindow->life != WindowLife::Alive || hOld == hWnd)
         return hOld;
     State().hCapture = hWnd;
     UpdateBackendGrab();

@@ -152,6 +152,25 @@ TEST_F(InputTest, LosingTheCaptureIsAnnouncedWithTheNewHolder) {
     EXPECT_EQ(windows.MessagesOf(hLeft, WM_CAPTURECHANGED).at(0).lParam, 0);
 }
 
+// A window in its last messages can take neither the capture nor the focus, so
+// neither names a window that is gone.
+TEST_F(InputTest, ADyingWindowTakesNoCaptureOrFocus) {
+    for (UINT uLast : {WM_DESTROY, WM_NCDESTROY}) {
+        HWND hDying = windows.Create(WS_CHILD | WS_VISIBLE, {130, 20, 190, 80}, hLeft, 7);
+        windows.On(hDying, [&](HWND h, UINT uMsg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (uMsg == uLast) {
+                SetCapture(h);
+                SetFocus(h);
+            }
+            return std::nullopt;
+        });
+        DestroyWindow(hDying);
+        EXPECT_FALSE(GetCapture()) << uLast;
+        EXPECT_FALSE(screen.PointerGrab()) << uLast;
+        EXPECT_NE(GetFocus(), hDying) << uLast;
+    }
+}
+
 TEST_F(InputTest, ADisabledFrameGetsNoClicksAndDisabledChildrenLetThemThrough) {
     EnableWindow(hLeftChild, FALSE);
     screen.Click(25, 30);
