@@ -79,7 +79,7 @@ bool Match(FcConfig* fc, const std::string& family, const LOGFONTA& lf, std::str
 
 INT EmPixels(FT_Face face, LONG lfHeight) {
     if (lfHeight < 0)
-        return std::min<INT>(-lfHeight, 2048);
+        return lfHeight < -2048 ? 2048 : -lfHeight;
     if (lfHeight == 0)
         return kDefaultEmPixels;
     FT_Long cell = face->ascender - face->descender;

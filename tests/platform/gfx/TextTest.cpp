@@ -1,6 +1,8 @@
 // Text through the font engine: metrics, extents, DrawText layout and mnemonics.
 #include "Canvas.h"
 
+#include <limits>
+
 #include <string>
 
 using namespace gyro::gfx;
@@ -64,6 +66,23 @@ TEST(Text, ExtentsGrowWithTheStringAndTheFont) {
     DeleteObject(bold11);
     EXPECT_FALSE(GetTextExtentPoint32(c.Dc(), "x", -1, &one));
     EXPECT_FALSE(GetTextExtentPoint32(c.Dc(), nullptr, 3, &one));
+}
+
+// Requested heights beyond the largest size give the largest size, from either side.
+TEST(Text, AbsurdHeightsGiveTheLargestFont) {
+    Canvas c(1, 1);
+    for (LONG lHeight : {std::numeric_limits<LONG>::min(), LONG{-100000}, LONG{100000},
+                         std::numeric_limits<LONG>::max()}) {
+        HFONT font = CreateFont(lHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                                "MS Sans Serif");
+        HGDIOBJ old = SelectObject(c.Dc(), font);
+        TEXTMETRICA tm;
+        ASSERT_TRUE(GetTextMetrics(c.Dc(), &tm)) << lHeight;
+        EXPECT_GE(tm.tmHeight, 2048) << lHeight;
+        EXPECT_LE(tm.tmHeight, 4096) << lHeight;
+        SelectObject(c.Dc(), old);
+        DeleteObject(font);
+    }
 }
 
 TEST(Text, TextOutDrawsInTheTextColourAndFillsTheCellWhenOpaque) {
