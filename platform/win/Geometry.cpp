@@ -5,6 +5,7 @@
 #include "platform/gfx/Rect.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace gyro::win {
 
@@ -55,6 +56,14 @@ RECT MakeWindowRect(INT x, INT y, INT cx, INT cy) {
     x = std::clamp(x, -kMaxPosition, kMaxPosition);
     y = std::clamp(y, -kMaxPosition, kMaxPosition);
     return RECT{x, y, x + std::clamp(cx, 0, kMaxSide), y + std::clamp(cy, 0, kMaxSide)};
+}
+
+POINT MovedPoint(POINT pt, std::int64_t dx, std::int64_t dy) {
+    auto move = [](LONG v, std::int64_t by) {
+        return static_cast<LONG>(std::clamp<std::int64_t>(v + by, std::numeric_limits<LONG>::min(),
+                                                          std::numeric_limits<LONG>::max()));
+    };
+    return POINT{move(pt.x, dx), move(pt.y, dy)};
 }
 
 RECT OffsetCopy(RECT rc, POINT by) {

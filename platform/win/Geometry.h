@@ -4,6 +4,8 @@
 
 #include "WindowObject.h"
 
+#include <cstdint>
+
 namespace gyro::win {
 
 // The border or dialog frame on each side (the edges and the menu bar lie inside it).
@@ -40,6 +42,9 @@ Window* WindowAtScreenPoint(POINT ptScreen);
 Window* ChildAt(Window& parent, POINT ptScreen, UINT uSkipFlags);
 
 RECT OffsetCopy(RECT rc, POINT by);
+// The point moved by (dx, dy); a coordinate that would leave the 32-bit range stops at
+// its end.
+POINT MovedPoint(POINT pt, std::int64_t dx, std::int64_t dy);
 // A window rectangle from a position and a size, both cut to what the window system can
 // hold (sizes up to 32767, positions within a million pixels), so no sum overflows.
 RECT MakeWindowRect(INT x, INT y, INT cx, INT cy);

@@ -206,8 +206,7 @@ BOOL ScreenToClient(HWND hWnd, POINT* lpPoint) {
     if (!pWindow || !lpPoint)
         return FALSE;
     POINT pt = ClientScreenOrigin(*pWindow);
-    lpPoint->x -= pt.x;
-    lpPoint->y -= pt.y;
+    *lpPoint = MovedPoint(*lpPoint, -std::int64_t{pt.x}, -std::int64_t{pt.y});
     return TRUE;
 }
 
@@ -216,8 +215,7 @@ BOOL ClientToScreen(HWND hWnd, POINT* lpPoint) {
     if (!pWindow || !lpPoint)
         return FALSE;
     POINT pt = ClientScreenOrigin(*pWindow);
-    lpPoint->x += pt.x;
-    lpPoint->y += pt.y;
+    *lpPoint = MovedPoint(*lpPoint, pt.x, pt.y);
     return TRUE;
 }
 
@@ -229,10 +227,8 @@ INT MapWindowPoints(HWND hWndFrom, HWND hWndTo, POINT* lpPoints, UINT cPoints) {
         return 0;
     INT dx = ptFrom.x - ptTo.x;
     INT dy = ptFrom.y - ptTo.y;
-    for (UINT i = 0; lpPoints && i < cPoints; ++i) {
-        lpPoints[i].x += dx;
-        lpPoints[i].y += dy;
-    }
+    for (UINT i = 0; lpPoints && i < cPoints; ++i)
+        lpPoints[i] = MovedPoint(lpPoints[i], dx, dy);
     SetLastError(0);
     return static_cast<INT>(MAKELPARAM(dx, dy));
 }

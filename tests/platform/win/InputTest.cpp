@@ -2,6 +2,8 @@
 
 #include "platform/module/Resources.h"
 
+#include <limits>
+
 using namespace gyro::wintest;
 using gyro::MouseButton;
 
@@ -214,6 +216,21 @@ TEST_F(InputTest, PointsMapBetweenWindowsAndTheScreen) {
     ShowWindow(hBordered, SW_HIDE);
     EXPECT_EQ(WindowFromPoint(POINT{311, 11}), hRight);
     EXPECT_FALSE(WindowFromPoint(POINT{250, 100}));
+}
+
+// Points at the ends of the 32-bit range stay at their end instead of wrapping round.
+TEST_F(InputTest, FarPointsMapToTheEndOfTheRange) {
+    constexpr INT kMin = std::numeric_limits<INT>::min(), kMax = std::numeric_limits<INT>::max();
+    POINT pt{kMin, kMax};
+    ASSERT_TRUE(ScreenToClient(hRightChild, &pt));
+    EXPECT_EQ(pt, (POINT{kMin, kMax - 20}));
+    pt = POINT{kMax, kMin};
+    ASSERT_TRUE(ClientToScreen(hRightChild, &pt));
+    EXPECT_EQ(pt, (POINT{kMax, kMin + 20}));
+    POINT pts[1] = {{kMin, kMin}};
+    MapWindowPoints(hLeftChild, hRightChild, pts, 1);
+    EXPECT_EQ(pts[0], (POINT{kMin, kMin}));
+    EXPECT_FALSE(WindowFromPoint(POINT{kMin, kMax}));
 }
 
 TEST_F(InputTest, DoubleClicksOnlyForClassesThatAskAndOnlyWhenQuickAndClose) {
