@@ -109,6 +109,7 @@ BOOL IsWindowVisible(HWND hWnd);
 // into the class's cbWndExtra bytes. Set returns the previous value.
 LONG_PTR GetWindowLongPtrA(HWND hWnd, INT nIndex);
 LONG_PTR SetWindowLongPtrA(HWND hWnd, INT nIndex, LONG_PTR dwNewLong);
+// The 32-bit forms refuse GWLP_WNDPROC (ERROR_INVALID_INDEX).
 LONG GetWindowLongA(HWND hWnd, INT nIndex);
 LONG SetWindowLongA(HWND hWnd, INT nIndex, LONG dwNewLong);
 

@@ -108,9 +108,21 @@ LONG_PTR SetWindowLongPtrA(HWND hWnd, INT nIndex, LONG_PTR dwNewLong) {
     return pWindow ? WriteLong(*pWindow, nIndex, dwNewLong) : 0;
 }
 
+namespace {
+
+// The window procedure is an address that 32 bits cannot hold.
+bool FitsLong(INT nIndex) {
+    if (nIndex != GWLP_WNDPROC)
+        return true;
+    SetLastError(ERROR_INVALID_INDEX);
+    return false;
+}
+
+} // namespace
+
 LONG GetWindowLongA(HWND hWnd, INT nIndex) {
     Window* pWindow = Sys().Lookup(hWnd);
-    if (!pWindow)
+    if (!pWindow || !FitsLong(nIndex))
         return 0;
     return nIndex >= 0 ? ReadExtra<LONG>(*pWindow, nIndex)
                        : static_cast<LONG>(ReadLong(*pWindow, nIndex));
@@ -118,7 +130,7 @@ LONG GetWindowLongA(HWND hWnd, INT nIndex) {
 
 LONG SetWindowLongA(HWND hWnd, INT nIndex, LONG dwNewLong) {
     Window* pWindow = Sys().Lookup(hWnd);
-    if (!pWindow)
+    if (!pWindow || !FitsLong(nIndex))
         return 0;
     if (nIndex >= 0)
         return WriteExtra<LONG>(*pWindow, nIndex, dwNewLong);

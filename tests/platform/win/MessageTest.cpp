@@ -240,6 +240,20 @@ TEST_F(MessageTest, SubclassingPutsAProcedureInFrontOfTheClassOne) {
     EXPECT_EQ(windows.Of(hWnd).back(), WM_NCDESTROY);
 }
 
+// A window procedure does not fit in 32 bits; the 32-bit calls refuse it rather than
+// keep half an address.
+TEST_F(MessageTest, TheThirtyTwoBitCallsRefuseTheWindowProcedure) {
+    HWND hWnd = windows.Create(WS_POPUP, {0, 0, 10, 10});
+    windows.On(hWnd, [](HWND, UINT uMsg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        return uMsg == kPing ? std::optional<LRESULT>(7) : std::nullopt;
+    });
+    SetLastError(0);
+    EXPECT_EQ(SetWindowLongA(hWnd, GWLP_WNDPROC, 0x1234), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
+    EXPECT_EQ(GetWindowLongA(hWnd, GWLP_WNDPROC), 0);
+    EXPECT_EQ(SendMessageA(hWnd, kPing, 0, 0), 7);
+}
+
 TEST_F(MessageTest, WindowDataKeepsStylesIdsUserDataAndExtraBytes) {
     HWND hParent = windows.Create(WS_POPUP, {0, 0, 100, 100});
     HWND hChild = windows.Create(WS_CHILD | WS_TABSTOP, {0, 0, 10, 10}, hParent, 77);
