@@ -17,36 +17,40 @@ struct Span {
     friend bool operator==(const Span&, const Span&) = default;
 };
 
-// The spans of a banded rectangle list that cover the band [top, bottom).
-std::vector<Span> SpansInBand(std::span<const RECT> rects, LONG top, LONG bottom) {
+// The spans of a canonical rectangle list that cover the band [top, bottom), a band
+// between two neighbouring edges of the combination; bands are asked for from the top
+// down, so the cursor only moves on.
+std::vector<Span> SpansInBand(std::span<const RECT> rects, std::size_t& cursor, LONG top,
+                              LONG bottom) {
+    while (cursor < rects.size() && rects[cursor].bottom <= top)
+        ++cursor;
     std::vector<Span> spans;
-    for (const RECT& rc : rects) {
-        if (rc.top <= top && rc.bottom >= bottom)
-            spans.push_back(Span{rc.left, rc.right});
+    for (std::size_t k = cursor; k < rects.size() && rects[k].top <= top; ++k) {
+        if (rects[k].bottom >= bottom)
+            spans.push_back(Span{rects[k].left, rects[k].right});
     }
     return spans;
 }
 
-bool Covers(const std::vector<Span>& spans, LONG x) {
-    for (const Span& s : spans) {
-        if (x >= s.left && x < s.right)
-            return true;
-    }
-    return false;
-}
-
+// Sorted, disjoint spans of a and b combined, touching ones merged; one walk over both.
 template <class Keep>
 std::vector<Span> CombineSpans(const std::vector<Span>& a, const std::vector<Span>& b, Keep keep) {
     std::vector<LONG> xs;
-    for (const Span& s : a)
-        xs.insert(xs.end(), {s.left, s.right});
-    for (const Span& s : b)
-        xs.insert(xs.end(), {s.left, s.right});
+    for (const std::vector<Span>* spans : {&a, &b})
+        for (const Span& s : *spans)
+            xs.insert(xs.end(), {s.left, s.right});
     std::sort(xs.begin(), xs.end());
     xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
     std::vector<Span> out;
+    std::size_t ia = 0, ib = 0;
     for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
-        if (!keep(Covers(a, xs[i]), Covers(b, xs[i])))
+        while (ia < a.size() && a[ia].right <= xs[i])
+            ++ia;
+        while (ib < b.size() && b[ib].right <= xs[i])
+            ++ib;
+        bool inA = ia < a.size() && a[ia].left <= xs[i];
+        bool inB = ib < b.size() && b[ib].left <= xs[i];
+        if (!keep(inA, inB))
             continue;
         if (!out.empty() && out.back().right == xs[i])
             out.back().right = xs[i + 1];
@@ -169,12 +173,12 @@ Region Region::Combine(const Region& a, const Region& b, Op op) {
     std::vector<LONG> ys = BandEdges(a.m_rects, b.m_rects);
     Region out;
     std::vector<Span> previous;
-    std::size_t previousStart = 0;
+    std::size_t previousStart = 0, cursorA = 0, cursorB = 0;
     for (std::size_t i = 0; i + 1 < ys.size(); ++i) {
         LONG top = ys[i];
         LONG bottom = ys[i + 1];
-        std::vector<Span> spans = CombineSpans(SpansInBand(a.m_rects, top, bottom),
-                                               SpansInBand(b.m_rects, top, bottom), keep);
+        std::vector<Span> spans = CombineSpans(SpansInBand(a.m_rects, cursorA, top, bottom),
+                                               SpansInBand(b.m_rects, cursorB, top, bottom), keep);
         bool touches =
             previousStart < out.m_rects.size() && out.m_rects[previousStart].bottom == top;
         if (!spans.empty() && touches && spans == previous) {

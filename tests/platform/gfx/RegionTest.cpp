@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <span>
 #include <vector>
 
 using namespace gyro::gfx;
@@ -51,6 +53,52 @@ TEST(Region, CombinationsAgreePixelByPixel) {
                 RECT overlap;
                 EXPECT_FALSE(IntersectRect(&overlap, &r.Rects()[i], &r.Rects()[j]));
             }
+        }
+    }
+}
+
+// Long chains of operations on many-rectangle regions agree with a pixel model, and
+// every result stays in canonical bands: sorted, disjoint, each band's rectangles of
+// one height and apart from each other.
+TEST(Region, ManyRectangleRegionsAgreeWithAPixelModel) {
+    constexpr LONG kArea = 32;
+    std::vector<char> model(kArea * kArea, 0);
+    Region region;
+    std::uint32_t seed = 12345;
+    auto next = [&seed](LONG n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<LONG>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    bool (*const keeps[])(bool, bool) = {
+        [](bool m, bool r) { return m || r; }, [](bool m, bool r) { return m && !r; },
+        [](bool m, bool r) { return m != r; }, [](bool m, bool r) { return m && r; }};
+    for (int step = 0; step < 400; ++step) {
+        LONG x = next(24), y = next(24);
+        int op = next(8) == 0 ? 3 : next(3);
+        RECT rc = op == 3 ? RECT{next(4), next(4), 28 + next(4), 28 + next(4)}
+                          : RECT{x, y, x + 1 + next(8), y + 1 + next(8)};
+        if (op == 0)
+            region.Unite(rc);
+        else if (op == 1)
+            region.Subtract(rc);
+        else if (op == 2)
+            region.Xor(rc);
+        else
+            region.Intersect(rc);
+        for (LONG py = 0; py < kArea; ++py) {
+            for (LONG px = 0; px < kArea; ++px) {
+                char& m = model[static_cast<std::size_t>(py * kArea + px)];
+                m = keeps[op](m != 0, PtInRect(&rc, POINT{px, py})) ? 1 : 0;
+                ASSERT_EQ(region.Contains(POINT{px, py}), m != 0)
+                    << step << " at " << px << "," << py;
+            }
+        }
+        std::span<const RECT> rects = region.Rects();
+        for (std::size_t i = 1; i < rects.size(); ++i) {
+            const RECT &p = rects[i - 1], &c = rects[i];
+            bool sameBand = p.top == c.top;
+            ASSERT_TRUE(sameBand ? (p.bottom == c.bottom && p.right < c.left) : p.bottom <= c.top)
+                << step;
         }
     }
 }
