@@ -132,13 +132,9 @@ BOOL ModuleTable::Free(HMODULE hModule) {
 
 void* ModuleTable::Proc(HMODULE hModule, const char* pszName) {
     std::lock_guard lock(m_mutex);
-    if (!hModule)
-        hModule = MainProgram();
-    Record* pRecord = Find(hModule);
-    if (!pRecord) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    Record* pRecord = Lookup(hModule);
+    if (!pRecord)
         return nullptr;
-    }
     void* pSymbol = pszName ? OwnSymbol(pRecord->pDl, pszName) : nullptr;
     if (!pSymbol)
         SetLastError(ERROR_PROC_NOT_FOUND);
@@ -147,15 +143,18 @@ void* ModuleTable::Proc(HMODULE hModule, const char* pszName) {
 
 bool ModuleTable::Path(HMODULE hModule, std::string* pPath) {
     std::lock_guard lock(m_mutex);
-    if (!hModule)
-        hModule = MainProgram();
-    Record* pRecord = Find(hModule);
-    if (!pRecord) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    Record* pRecord = Lookup(hModule);
+    if (!pRecord)
         return false;
-    }
     *pPath = pRecord->strPath;
     return true;
+}
+
+ModuleTable::Record* ModuleTable::Lookup(HMODULE hModule) {
+    Record* pRecord = Find(hModule ? hModule : MainProgram());
+    if (!pRecord)
+        SetLastError(ERROR_INVALID_HANDLE);
+    return pRecord;
 }
 
 HMODULE ModuleTable::MainProgram() {
@@ -191,13 +190,9 @@ HMODULE ModuleTable::FromAddress(const void* pAddress) {
 
 const GyroResourceDirectory* ModuleTable::Resources(HMODULE hModule) {
     std::lock_guard lock(m_mutex);
-    if (!hModule)
-        hModule = MainProgram();
-    Record* pRecord = Find(hModule);
-    if (!pRecord) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    Record* pRecord = Lookup(hModule);
+    if (!pRecord)
         return nullptr;
-    }
     return pRecord->pResources;
 }
 

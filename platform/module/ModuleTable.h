@@ -37,6 +37,9 @@ private:
     };
 
     Record* Find(HMODULE hModule);
+    // The record of a handle the caller names (null: the program), or null with
+    // ERROR_INVALID_HANDLE.
+    Record* Lookup(HMODULE hModule);
     HMODULE Adopt(void* pDl, std::string strPath, bool bPinned);
     HMODULE MainProgram();
     bool Attach(HMODULE hModule, Record& record);
