@@ -10,12 +10,18 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <utility>
 
 namespace gyro::app {
 
 namespace {
+
+// A mouse message carries each coordinate in 16 signed bits, a wheel message its
+// turn in 16 signed bits of WHEEL_DELTA units.
+constexpr INT kMaxCoordinate = 32767;
+constexpr INT kMaxNotches = 100;
 
 struct NamedId {
     std::string_view name;
@@ -110,16 +116,16 @@ public:
         case StepKind::Size:
             return NumbersBetween(2, 2) ? CheckSize() : Usage("size W H");
         case StepKind::Move:
-            return NumbersBetween(2, 2) ? "" : Usage("move X Y");
+            return NumbersBetween(2, 2) ? CheckPoints(2) : Usage("move X Y");
         case StepKind::Press:
         case StepKind::Release:
-            return ButtonThen(0, 2) ? "" : Usage("press|release BUTTON [X Y]");
+            return ButtonThen(0, 2) ? CheckPoints(2) : Usage("press|release BUTTON [X Y]");
         case StepKind::Click:
-            return ButtonThen(2, 2) ? "" : Usage("click BUTTON X Y");
+            return ButtonThen(2, 2) ? CheckPoints(2) : Usage("click BUTTON X Y");
         case StepKind::Drag:
             return ButtonThen(4, 5) ? CheckDrag() : Usage("drag BUTTON X1 Y1 X2 Y2 [STEPS]");
         case StepKind::Wheel:
-            return NumbersBetween(3, 3) ? "" : Usage("wheel X Y NOTCHES");
+            return NumbersBetween(3, 3) ? CheckWheel() : Usage("wheel X Y NOTCHES");
         case StepKind::Modifiers:
             return ParseModifiers();
         case StepKind::Key:
@@ -142,7 +148,10 @@ public:
             return ParseOpen();
         case StepKind::SaveSession:
         case StepKind::RestoreSession:
-            return Exactly(1) ? PathArg() : Usage("save-session|restore-session FILE");
+            // Session files live in the output folder: a plain name cannot leave it.
+            return Exactly(1) && IsPlainName(m_args[0])
+                       ? PathArg()
+                       : Usage("save-session|restore-session NAME (letters, digits, - _ .)");
         }
         return "unknown step";
     }
@@ -184,7 +193,22 @@ private:
                    m_step.numbers[0] <= 8192 && m_step.numbers[1] <= 8192;
         return bOk ? "" : "size must be 16 to 8192 pixels each way";
     }
+    // The first count numbers are pixel coordinates.
+    std::string CheckPoints(std::size_t count) const {
+        std::size_t n = std::min(count, m_step.numbers.size());
+        bool bOk = std::all_of(m_step.numbers.begin(), m_step.numbers.begin() + n,
+                               [](INT v) { return v >= -kMaxCoordinate && v <= kMaxCoordinate; });
+        return bOk ? "" : "coordinates are -32767 to 32767";
+    }
+    std::string CheckWheel() const {
+        INT notches = m_step.numbers[2];
+        if (notches < -kMaxNotches || notches > kMaxNotches)
+            return "a wheel turns -100 to 100 notches at once";
+        return CheckPoints(2);
+    }
     std::string CheckDrag() {
+        if (std::string strProblem = CheckPoints(4); !strProblem.empty())
+            return strProblem;
         if (m_step.numbers.size() == 4)
             m_step.numbers.push_back(10);
         INT steps = m_step.numbers[4];
@@ -221,13 +245,14 @@ private:
         return m_step.uVirtualKey ? "" : "unknown key '" + std::string(m_args[0]) + "'";
     }
     std::string ParseCommand() {
-        if (!Exactly(1))
-            return Usage("command ID|NAME");
-        std::optional<INT> id = Number(m_args[0]);
-        m_step.uCommand = id ? static_cast<UINT>(*id) : CommandFromName(m_args[0]);
+        return Exactly(1) ? CommandArg(m_args[0]) : Usage("command ID|NAME");
+    }
+    std::string CommandArg(std::string_view word) {
+        std::optional<INT> id = Number(word);
         if (id && (*id <= 0 || *id > 0xFFFF))
             return "a command id is 1 to 65535";
-        return m_step.uCommand ? "" : "unknown command '" + std::string(m_args[0]) + "'";
+        m_step.uCommand = id ? static_cast<UINT>(*id) : CommandFromName(word);
+        return m_step.uCommand ? "" : "unknown command '" + std::string(word) + "'";
     }
     std::string ParseContext() {
         if (m_args.size() < 2 || m_args.size() > 3)
@@ -238,13 +263,8 @@ private:
                 return Usage("context X Y [COMMAND]");
             m_step.numbers.push_back(*n);
         }
-        if (m_args.size() == 3) {
-            std::optional<INT> id = Number(m_args[2]);
-            m_step.uCommand = id ? static_cast<UINT>(*id) : CommandFromName(m_args[2]);
-            if (!m_step.uCommand)
-                return "unknown command '" + std::string(m_args[2]) + "'";
-        }
-        return "";
+        std::string strProblem = CheckPoints(2);
+        return strProblem.empty() && m_args.size() == 3 ? CommandArg(m_args[2]) : strProblem;
     }
     std::string ParseSet() {
         if (!ParseSetting(m_args[0], m_args[1]))
@@ -295,10 +315,12 @@ constexpr std::array kSettings = {
     NamedSetting{"up-axis", Setting::UpAxis, false},
 };
 
+// A value the settings' single-precision floats can hold.
 std::optional<double> Decimal(std::string_view word) {
     double value = 0;
     auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc() || ptr != word.data() + word.size() || !std::isfinite(value))
+    if (ec != std::errc() || ptr != word.data() + word.size() || !std::isfinite(value) ||
+        std::abs(value) > std::numeric_limits<FLOAT>::max())
         return std::nullopt;
     return value;
 }
@@ -337,6 +359,8 @@ std::optional<SettingValue> ParseSetting(std::string_view name, std::string_view
         number = ColorValue(value);
     else if (named->bFlag)
         number = value == "0" ? 0.0 : value == "1" ? std::optional<double>(1.0) : std::nullopt;
+    else if (named->setting == Setting::CrosshairWidth)
+        number = Number(value);
     else
         number = Decimal(value);
     if (!number)

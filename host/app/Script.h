@@ -29,8 +29,8 @@ enum class StepKind : BYTE {
     Screen,         // screen NAME: the whole window as NAME.png
     CameraOut,      // camera NAME: the camera as NAME.camera
     Open,           // open FILE [keep]
-    SaveSession,    // save-session FILE
-    RestoreSession, // restore-session FILE
+    SaveSession,    // save-session NAME: in the output folder
+    RestoreSession, // restore-session NAME: from the output folder
 };
 
 enum class Button : BYTE { Left, Middle, Right };
@@ -57,9 +57,9 @@ std::optional<Script> ParseScript(std::string_view text, std::string& strError);
 
 // The settings of the navigation mode that "set" changes, and their values: 0 or 1
 // for transitions, accel, crosshairs, center-point, seek-percentage-on, align-to-face
-// and up-lock; a number for transition-time, accel-multiplier, seek-percentage and
-// crosshair-width; 0xBBGGRR for crosshair-color; +X, -X, +Y, -Y, +Z, -Z (or 0 to 5)
-// for up-axis.
+// and up-lock; a number a float holds for transition-time, accel-multiplier and
+// seek-percentage; a whole number for crosshair-width; 0xBBGGRR for crosshair-color;
+// +X, -X, +Y, -Y, +Z, -Z (or 0 to 5) for up-axis.
 enum class Setting : BYTE {
     Transitions,
     TransitionTime,

@@ -1,6 +1,7 @@
 #include "ScriptRunner.h"
 
 #include "AppCommands.h"
+#include "Shortcuts.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 
 #include <algorithm>
@@ -29,12 +30,22 @@ bool AsksForAFile(UINT uId) {
            uId == ID_APP_SCREENSHOT;
 }
 
+constexpr const char* kAsksForAFile =
+    "this command asks for a file: use open, save-session, restore-session or shot";
+
+// No one answers a menu in a script: one that a right click opens is dismissed.
+UINT ChooseNothing(const std::vector<UINT>&) {
+    return 0;
+}
+
 } // namespace
 
 ScriptRunner::ScriptRunner(Viewer& viewer, HeadlessBackend& screen, std::string strOutDir,
                            std::string strScriptDir)
     : m_viewer(viewer), m_screen(screen), m_strOutDir(std::move(strOutDir)),
-      m_strScriptDir(std::move(strScriptDir)) {}
+      m_strScriptDir(std::move(strScriptDir)) {
+    m_viewer.SetContextChooser(ChooseNothing);
+}
 
 bool ScriptRunner::Run(const Script& script) {
     bool bAllRan = true;
@@ -92,11 +103,17 @@ void ScriptRunner::SetModifiers(INT iModifiers) {
     m_iModifiers = iModifiers;
 }
 
-void ScriptRunner::Key(UINT uVirtualKey, INT iModifiers) {
+bool ScriptRunner::Key(const ScriptStep& step) {
     INT iHeld = m_iModifiers;
-    SetModifiers(iHeld | iModifiers);
-    m_screen.Key(uVirtualKey);
+    INT iKeys = iHeld | step.iModifiers;
+    UINT uCommand = ShortcutCommand(step.uVirtualKey, (iKeys & NAVKEY_SHIFT) != 0,
+                                    (iKeys & NAVKEY_CONTROL) != 0);
+    if (AsksForAFile(uCommand))
+        return Fail(step, kAsksForAFile);
+    SetModifiers(iKeys);
+    m_screen.Key(step.uVirtualKey);
     SetModifiers(iHeld);
+    return true;
 }
 
 // Each frame moves the virtual clock by its share of a second at 60 frames per second,
@@ -113,8 +130,7 @@ void ScriptRunner::Wait(INT iFrames) {
 
 bool ScriptRunner::Command(const ScriptStep& step) {
     if (AsksForAFile(step.uCommand))
-        return Fail(step, "this command asks for a file: use open, save-session, "
-                          "restore-session or shot");
+        return Fail(step, kAsksForAFile);
     // The preferences dialog is closed again as soon as it waits for input.
     if (step.uCommand == ID_PREFERENCES)
         m_screen.WhenIdle([] { EndModalLoop(2); });
@@ -135,7 +151,7 @@ bool ScriptRunner::Context(const ScriptStep& step) {
     });
     Press(Button::Right, pt);
     Release(Button::Right, pt);
-    m_viewer.SetContextChooser([](const std::vector<UINT>&) { return 0u; });
+    m_viewer.SetContextChooser(ChooseNothing);
     return bOffered ? true : Fail(step, "the context menu does not offer that command");
 }
 
@@ -241,8 +257,7 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
         SetModifiers(step.iModifiers);
         return true;
     case StepKind::Key:
-        Key(step.uVirtualKey, step.iModifiers);
-        return true;
+        return Key(step);
     case StepKind::Command:
         return Command(step);
     case StepKind::Set:

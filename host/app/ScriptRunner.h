@@ -16,7 +16,7 @@ namespace gyro::app {
 class ScriptRunner {
 public:
     // strOutDir receives shots, cameras and sessions; models are found relative to
-    // strScriptDir.
+    // strScriptDir. Context menus that the script's right clicks open are dismissed.
     ScriptRunner(Viewer& viewer, HeadlessBackend& screen, std::string strOutDir,
                  std::string strScriptDir);
 
@@ -34,7 +34,7 @@ private:
     void Release(Button button, POINT pt);
     void SetModifiers(INT iModifiers);
     void Wait(INT iFrames);
-    void Key(UINT uVirtualKey, INT iModifiers);
+    bool Key(const ScriptStep& step);
     bool Command(const ScriptStep& step);
     bool Context(const ScriptStep& step);
     bool Set(const ScriptStep& step);

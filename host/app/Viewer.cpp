@@ -267,15 +267,20 @@ void Viewer::ShowContextMenu(POINT ptClient) {
     if (m_fnChooseContext) {
         std::vector<UINT> commands;
         for (const host::ContextMenuEntry& item : items)
-            commands.push_back(item.uCommandId);
+            if (item.IsSeparator() || StateOf(item.uCommandId).bEnabled)
+                commands.push_back(item.uCommandId);
         if (UINT uChoice = m_fnChooseContext(commands))
             OnCommand(uChoice);
         return;
     }
     HMENU hMenu = CreatePopupMenu();
-    for (const host::ContextMenuEntry& item : items)
-        AppendMenuA(hMenu, item.IsSeparator() ? MF_SEPARATOR : MF_STRING, item.uCommandId,
+    for (const host::ContextMenuEntry& item : items) {
+        UINT uFlags = item.IsSeparator()                  ? MF_SEPARATOR
+                      : StateOf(item.uCommandId).bEnabled ? MF_STRING
+                                                          : MF_STRING | MF_GRAYED;
+        AppendMenuA(hMenu, uFlags, item.uCommandId,
                     item.IsSeparator() ? nullptr : item.strText.c_str());
+    }
     POINT ptScreen = ptClient;
     ClientToScreen(View(), &ptScreen);
     UINT uChoice = static_cast<UINT>(TrackPopupMenu(hMenu, TPM_RETURNCMD | TPM_RIGHTBUTTON,

@@ -69,7 +69,7 @@ public:
     bool KeepCameraOnOpen() const { return m_bKeepCamera; }
 
     // Chooses from the context menu instead of showing it (scripts): given the
-    // commands offered (0 for a separator), returns the one to run or 0.
+    // enabled commands offered (0 for a separator), returns the one to run or 0.
     using ContextChooser = std::function<UINT(const std::vector<UINT>& commands)>;
     void SetContextChooser(ContextChooser fnChoose) { m_fnChooseContext = std::move(fnChoose); }
 

@@ -1,5 +1,6 @@
 // The viewer's menus, toolbar, keyboard shortcuts and commands.
 #include "AppCommands.h"
+#include "Shortcuts.h"
 #include "Viewer.h"
 #include "platform/module/Resources.h"
 
@@ -237,59 +238,8 @@ void Viewer::RunInactiveCommand(UINT uId) {
 }
 
 bool Viewer::HandleShortcut(WPARAM wVirtualKey) {
-    bool bShift = GetKeyState(VK_SHIFT) < 0;
-    bool bControl = GetKeyState(VK_CONTROL) < 0;
-    UINT uCommand = 0;
-    if (bControl) {
-        switch (wVirtualKey) {
-        case 'O':
-            uCommand = ID_APP_OPEN;
-            break;
-        case 'S':
-            uCommand = ID_APP_SAVE_SESSION;
-            break;
-        case 'L':
-            uCommand = ID_APP_RESTORE_SESSION;
-            break;
-        default:
-            break;
-        }
-    } else {
-        switch (wVirtualKey) {
-        case 'R':
-            uCommand = ID_ROTATE;
-            break;
-        case 'P':
-            uCommand = ID_PAN;
-            break;
-        case 'Z':
-            uCommand = ID_ZOOM;
-            break;
-        case 'S':
-            uCommand = ID_SEEK;
-            break;
-        case 'A':
-            uCommand = ID_ZOOM_AREA;
-            break;
-        case 'F':
-            uCommand = ID_FIT_ALL;
-            break;
-        case 'C':
-            uCommand = ID_APP_PICK_CENTER;
-            break;
-        case 'E':
-            uCommand = ID_EXAMINE_MODE;
-            break;
-        case VK_BACK:
-            uCommand = bShift ? ID_VIEW_NEXT : ID_VIEW_PREVIOUS;
-            break;
-        case VK_F12:
-            uCommand = ID_APP_SCREENSHOT;
-            break;
-        default:
-            break;
-        }
-    }
+    UINT uCommand = ShortcutCommand(static_cast<UINT>(wVirtualKey), GetKeyState(VK_SHIFT) < 0,
+                                    GetKeyState(VK_CONTROL) < 0);
     if (!uCommand || !StateOf(uCommand).bEnabled)
         return false;
     // Through the frame's queue, as a menu choice would come.

@@ -171,6 +171,7 @@ TEST_F(FrameTest, WithTheModeInactiveTheViewerAnswersAndModeCommandsSwitchItBack
     Camera before = Cam();
     Run("drag left 200 150 260 150 6\n");
     EXPECT_EQ(Cam().eye, before.eye) << "drags do nothing while inactive";
+    Run("context 210 140 seek-here\n", false); // the context menu's Seek is off
     EXPECT_EQ(ButtonState(ID_ROTATE), TBSTATE_ENABLED);
     EXPECT_THAT(MenuItems("&Navigation")[0], "Examine");
     EXPECT_THAT(MenuItems("&Navigation")[1], "Previous &View (off)");
@@ -183,6 +184,23 @@ TEST_F(FrameTest, WithTheModeInactiveTheViewerAnswersAndModeCommandsSwitchItBack
     Run("command pan\n");
     EXPECT_TRUE(m_pViewer->Navigation().IsActive());
     EXPECT_EQ(m_pViewer->Navigation().NavMode(), static_cast<UINT>(NAV_PAN));
+}
+
+// No one can answer a dialog or a menu in a script: a right click dismisses its menu
+// and the shortcuts that ask for a file are refused, so the virtual clock never runs on
+// while something waits (the glide below would end).
+TEST_F(FrameTest, AScriptLeavesNothingWaitingForAnAnswer) {
+    Place({30, 0, 40}, {31, 0, 40});
+    Run("set transitions 1\n"
+        "set transition-time 5\n"
+        "command fit-all\n"
+        "click right 200 150\n");
+    for (const char* keys : {"key f12\n", "modifiers control\nkey o\nmodifiers none\n",
+                             "modifiers control\nkey shift+s\nmodifiers none\n"})
+        Run(keys, false);
+    EXPECT_TRUE(Engine().IsTransitionRunning());
+    Run("modifiers control\nkey e\nmodifiers none\nkey e\n"); // not a shortcut, then one
+    EXPECT_FALSE(m_pViewer->Navigation().IsActive());
 }
 
 TEST_F(FrameTest, EdgesShowInTheFrameWhenSwitchedOn) {
