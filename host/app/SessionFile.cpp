@@ -87,9 +87,10 @@ bool IsUsableCamera(const host::Camera& c) {
     if (!host::IsFinite(c.eye) || !host::IsFinite(c.target) || !host::IsFinite(c.up))
         return false;
     host::Vec3d view = c.target - c.eye;
-    if (Length(view) == 0 || Length(c.up) == 0)
-        return false;
-    if (Length(Cross(host::Normalize(view), host::Normalize(c.up))) < 1e-9)
+    // A zero view or up, or one too long to square, normalises to zero; a view that
+    // overflows gives NaN, which no comparison passes.
+    double dSine = Length(Cross(host::Normalize(view), host::Normalize(c.up)));
+    if (!host::IsFinite(view) || !(dSine >= 1e-9))
         return false;
     return std::isfinite(c.fovYDegrees) && c.fovYDegrees > 0 && c.fovYDegrees < 180;
 }
@@ -99,24 +100,24 @@ std::uint32_t LittleU32(const BYTE* p) {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-// Every field's header and payload lie inside the stream, and one carries the tag.
-bool HasField(std::span<const BYTE> stream, std::uint32_t tag) {
-    bool bFound = false;
+} // namespace
+
+std::optional<std::uint32_t> FieldLength(std::span<const BYTE> stream, std::uint32_t tag) {
+    std::optional<std::uint32_t> found;
     std::size_t pos = 0;
     while (pos < stream.size()) {
         if (stream.size() - pos < 8)
-            return false;
+            return std::nullopt;
         std::uint32_t fieldTag = LittleU32(&stream[pos]);
         std::uint32_t length = LittleU32(&stream[pos + 4]);
         if (length > stream.size() - pos - 8)
-            return false;
-        bFound = bFound || fieldTag == tag;
+            return std::nullopt;
+        if (!found && fieldTag == tag)
+            found = length;
         pos += 8 + std::size_t{length};
     }
-    return bFound;
+    return found;
 }
-
-} // namespace
 
 std::uint32_t Crc32(std::span<const BYTE> bytes) {
     static const std::array<std::uint32_t, 256> kTable = [] {
@@ -195,7 +196,7 @@ std::optional<SessionData> DecodeSession(std::span<const BYTE> bytes, std::strin
         return std::nullopt;
     }
     if (streamLength != r.Left() || streamLength > kMaxSessionStream ||
-        !HasField(r.Rest(), static_cast<std::uint32_t>(s.iFieldTag))) {
+        !FieldLength(r.Rest(), static_cast<std::uint32_t>(s.iFieldTag))) {
         strError = "the navigation settings it holds are not readable";
         return std::nullopt;
     }

@@ -7,6 +7,7 @@
 #include "FrameWindow.h"
 #include "NavigationView.h"
 #include "PathDialog.h"
+#include "SessionFile.h"
 #include "host/viewer/SpaceMouse.h"
 
 #include <functional>
@@ -111,6 +112,7 @@ private:
     void AskAndOpen();
     void AskAndSaveSession();
     void AskAndRestoreSession();
+    bool IsModesField(const SessionData& session) const;
     void AskAndSaveScreenshot();
     void ToggleExamine();
     void PickRotationCenter();

@@ -67,6 +67,10 @@ bool Viewer::SaveSession(const std::string& strPath) {
 bool Viewer::RestoreSession(const std::string& strPath) {
     std::string strError;
     std::optional<SessionData> session = ReadSessionFile(strPath, strError);
+    if (session && !IsModesField(*session)) {
+        session.reset();
+        strError = "the navigation settings it holds are not this mode's";
+    }
     if (!session) {
         Refuse("Session not restored: " + strError);
         return false;
@@ -85,6 +89,14 @@ bool Viewer::RestoreSession(const std::string& strPath) {
     UpdateToolbar();
     m_pWindow->SetStatusText("Restored the session from " + strPath);
     return true;
+}
+
+// The mode reads its field whole, whatever its length word says: a field of another
+// length would be cut short or lend the mode the bytes after it.
+bool Viewer::IsModesField(const SessionData& session) const {
+    auto tag = static_cast<std::uint32_t>(session.iFieldTag);
+    std::optional<std::uint32_t> length = FieldLength(session.componentStream, tag);
+    return length && length == FieldLength(m_pNav->SessionStream(session.iFieldTag), tag);
 }
 
 bool Viewer::ReadFrame(host::FrameImage& image) {

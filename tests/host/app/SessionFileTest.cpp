@@ -97,6 +97,12 @@ TEST(SessionFileTest, DamagedOrForeignBytesAreRefused) {
              std::copy_n(&b[kBody], 24, &b[kBody + 24]);
              Reseal(b);
          }},
+        {"a camera whose view overflows",
+         [](auto& b) {
+             PutDouble(b, kBody, 1e308);
+             PutDouble(b, kBody + 24, -1e308);
+             Reseal(b);
+         }},
         {"a camera with NaN",
          [](auto& b) {
              PutDouble(b, kBody + 8, std::nan(""));

@@ -2,6 +2,8 @@
 // navigation settings, and a damaged one changes nothing.
 #include "E2eFixture.h"
 
+#include "host/app/SessionFile.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -16,6 +18,21 @@ struct NavSettings {
     INT iAxis = 0;
     friend bool operator==(const NavSettings&, const NavSettings&) = default;
 };
+
+std::vector<BYTE> Field(std::uint32_t tag, const std::vector<BYTE>& payload) {
+    auto length = static_cast<std::uint32_t>(payload.size());
+    std::vector<BYTE> bytes;
+    for (std::uint32_t word : {tag, length})
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<BYTE>(word >> (8 * i)));
+    bytes.insert(bytes.end(), payload.begin(), payload.end());
+    return bytes;
+}
+
+std::vector<BYTE> Concat(std::vector<BYTE> a, const std::vector<BYTE>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 
 class SessionTest : public ViewerTest {
 protected:
@@ -88,16 +105,35 @@ TEST_F(SessionTest, ADamagedOrForeignSessionIsRefusedAndChangesNothing) {
     std::ofstream(m_dir.File("cut.gyrosession"), std::ios::binary)
         .write(good.data(), static_cast<std::streamsize>(good.size() - 9));
     std::ofstream(m_dir.File("model.gyrosession")) << "solid not a session\n";
+    // Sound files whose field for the mode has a length word that lies: the mode reads
+    // its field whole, into the next field's bytes or short of its own.
+    std::string strError;
+    std::optional<SessionData> session = ReadSessionFile(m_dir.File("good.gyrosession"), strError);
+    ASSERT_TRUE(session) << strError;
+    std::vector<BYTE> version{2, 0, 0, 0};
+    std::vector<BYTE> longer(60, 0);
+    longer[0] = 2;
+    const std::pair<const char*, std::vector<BYTE>> lies[] = {
+        {"short-then-another", Concat(Field(1, version), Field(9, std::vector<BYTE>(60, 0x77)))},
+        {"short", Field(1, version)},
+        {"long", Field(1, longer)},
+    };
+    for (const auto& [name, stream] : lies) {
+        session->componentStream = stream;
+        ASSERT_TRUE(
+            WriteSessionFile(m_dir.File(std::string(name) + ".gyrosession"), *session, strError));
+    }
 
     Camera before = Cam();
     NavSettings settings = Read();
     std::size_t messages = m_pViewer->Messages().size();
-    for (const char* name : {"damaged", "cut", "model", "missing"}) {
+    for (const char* name :
+         {"damaged", "cut", "model", "missing", "short-then-another", "short", "long"}) {
         Run(std::string("restore-session ") + name + ".gyrosession\n", false);
         EXPECT_EQ(Cam().eye, before.eye) << name;
         EXPECT_TRUE(Read() == settings) << name;
     }
-    ASSERT_EQ(m_pViewer->Messages().size(), messages + 4);
+    ASSERT_EQ(m_pViewer->Messages().size(), messages + 7);
     EXPECT_EQ(m_pViewer->Messages().back().rfind("Session not restored: ", 0), 0u);
     EXPECT_EQ(StatusBarGetShownText(m_pViewer->StatusBar()), m_pViewer->Messages().back());
 }
