@@ -17,6 +17,12 @@ std::string HexResult(HRESULT hr) {
     return sz;
 }
 
+// The class is not registered, or the file registered for it cannot be loaded (a build
+// folder moved or removed): the file beside the program is registered instead.
+bool NeedsRegistration(HRESULT hr) {
+    return hr == REGDB_E_CLASSNOTREG || hr == HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND);
+}
+
 } // namespace
 
 ComponentLoader::ComponentLoader() {
@@ -35,7 +41,7 @@ ComponentLoader::~ComponentLoader() {
 HRESULT ComponentLoader::CreateNavigationObject(ComPtr<IUnknown>* ppObject, std::string& strError) {
     HRESULT hr = OKUCoCreateInstance(CLSID_Gyrospect, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                                      ppObject->ReleaseAndGetVoidAddress());
-    if (hr == REGDB_E_CLASSNOTREG) {
+    if (NeedsRegistration(hr)) {
         hr = RegisterBuiltComponent(strError);
         if (FAILED(hr))
             return hr;

@@ -1,7 +1,7 @@
 // Loads the navigation component the way any host does: through the registry and the
 // creation library. The engine's class object is registered in this process first,
-// and a component whose class is not registered yet is registered from the file built
-// beside the program.
+// and a component whose class is not registered yet, or whose registered file is gone,
+// is registered from the file built beside the program.
 #pragma once
 
 #include "platform/com/ComPtr.h"

@@ -4,7 +4,9 @@
 #include "E2eFixture.h"
 
 #include "host/app/AppCommands.h"
+#include "include/gyrospect/Ids.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/com/automation/RegistryKeys.h"
 
 #include <gmock/gmock.h>
 
@@ -258,6 +260,16 @@ TEST_F(RegistrationTest, AnUnregisteredComponentIsRegisteredAndSaidSoOnce) {
     m_pDisplay.reset();
     Start();
     EXPECT_TRUE(m_pViewer->Messages().empty());
+
+    // A registration whose file has gone (a build folder moved or removed) is renewed.
+    m_pRunner.reset();
+    m_pViewer.reset();
+    m_pDisplay.reset();
+    ASSERT_TRUE(regkeys::SetString("CLSID\\" + GuidToString(CLSID_Gyrospect) + "\\InprocServer32",
+                                   nullptr, m_dir.File("gone/Gyrospect.dll")));
+    Start();
+    ASSERT_EQ(m_pViewer->Messages().size(), 1u);
+    EXPECT_EQ(m_pViewer->Messages()[0].rfind("Registered the navigation component ", 0), 0u);
 }
 
 } // namespace
