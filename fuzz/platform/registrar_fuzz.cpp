@@ -33,11 +33,12 @@ void CheckValue(const ScriptValue& value) {
         Check(value.dwType == REG_BINARY);
 }
 
+// Keys of a root's body stand at depth 1; no key stands deeper than kMaxDepth.
 void CheckBody(const ScriptBody& body, int iDepth) {
-    Check(iDepth <= kMaxDepth);
     for (const ScriptNamedValue& named : body.values)
         CheckValue(named.value);
     for (const ScriptKey& key : body.children) {
+        Check(iDepth <= kMaxDepth);
         Check(key.strName.find_first_not_of('\\') != std::string::npos);
         if (key.defaultValue)
             CheckValue(*key.defaultValue);
