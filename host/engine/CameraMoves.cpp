@@ -29,10 +29,13 @@ Camera Placed(const Camera& camera, Vec3d target, Vec3d dir, double distance) {
 
 } // namespace
 
-DistanceLimits DistanceLimits::ForSceneRadius(double dRadius) {
+DistanceLimits DistanceLimits::ForScene(double dRadius, Vec3d position) {
     if (!(dRadius > 0) || !std::isfinite(dRadius))
         dRadius = 1;
-    return {dRadius * 1e-4, dRadius * 1e4};
+    // A hundred times what a usable camera needs, so rotations that round the distance
+    // never take it below that.
+    double dPrecision = 100 * kMinDistanceOverPosition * LargestCoordinate(position, position);
+    return {std::max(dRadius * 1e-4, dPrecision), std::max(dRadius * 1e4, dPrecision)};
 }
 
 double DistanceLimits::Clamp(double dDistance, double dCurrent) const {

@@ -10,12 +10,13 @@ namespace gyro::host {
 // How far the dolly goes per unit of view coordinates: distance *= exp(-k * step).
 inline constexpr double kZoomPerViewUnit = 1.2;
 
-// The distances to the target that zooming keeps to, from the size of the scene.
+// The distances to the target that zooming keeps to, from the size of the scene and,
+// far from the origin, from the precision left at the camera's position.
 struct DistanceLimits {
     double dMin = 1e-4;
     double dMax = 1e4;
 
-    static DistanceLimits ForSceneRadius(double dRadius);
+    static DistanceLimits ForScene(double dRadius, Vec3d position);
     // A distance limited so that a camera already outside the limits is not pulled in.
     double Clamp(double dDistance, double dCurrent) const;
 };

@@ -41,8 +41,8 @@ public:
     virtual Vec3d RotationCenter() const = 0;
 
     // For the viewer's camera object: the eye stays, the target becomes the point
-    // (ignored when it is the eye); then the up direction (ignored when zero or along
-    // the view).
+    // (ignored when it is too near the eye to give a direction); then the up direction
+    // (ignored when zero or along the view).
     virtual void SetLookAtPoint(Vec3d point) = 0;
     virtual void SetUpDirection(Vec3d up) = 0;
 

@@ -89,7 +89,7 @@ std::optional<Vec3d> NavEngineObject::LockedAxis() const {
 
 DistanceLimits NavEngineObject::Limits() const {
     std::optional<Bounds> bounds = m_pView ? m_pView->VisibleBounds() : std::nullopt;
-    return DistanceLimits::ForSceneRadius(bounds ? bounds->Radius() : 0.0);
+    return DistanceLimits::ForScene(bounds ? bounds->Radius() : 0.0, BaseCamera().target);
 }
 
 Camera NavEngineObject::BaseCamera() const {
@@ -113,6 +113,8 @@ void NavEngineObject::FinishTransition() {
 void NavEngineObject::ApplyCamera(const Camera& camera, bool bAnimate) {
     std::optional<Vec3d> axis = LockedAxis();
     Camera shown = axis ? KeepUpright(camera, *axis) : camera;
+    if (!shown.IsUsable())
+        return;
     bool bAnimated = bAnimate && m_bTransitionsEnabled && m_dTransitionSeconds > 0;
     if (bAnimated && !(shown == m_camera)) {
         m_transition.Start(m_camera, shown, Now(), m_dTransitionSeconds);
@@ -130,6 +132,10 @@ void NavEngineObject::ApplyStep(const Camera& camera) {
 }
 
 void NavEngineObject::Show(const Camera& camera) {
+    // A move that lost the camera (an eye on its target, a step beyond the range of
+    // double) leaves the camera shown before it.
+    if (!camera.IsUsable())
+        return;
     m_camera = camera;
     m_frame = camera.Frame();
     m_iRotationsSinceFrame = 0;
@@ -145,10 +151,7 @@ void NavEngineObject::Redraw() {
 }
 
 void NavEngineObject::SetViewCamera(const Camera& camera) {
-    bool bUsable = IsFinite(camera.eye) && IsFinite(camera.target) && IsFinite(camera.up) &&
-                   camera.eye != camera.target && camera.fovYDegrees > 0 &&
-                   camera.fovYDegrees < 180 && camera.aspect > 0;
-    if (!bUsable)
+    if (!camera.IsUsable())
         return;
     m_transition.Stop();
     Show(camera);

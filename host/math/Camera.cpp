@@ -1,8 +1,24 @@
 #include "Camera.h"
 
+#include <algorithm>
 #include <numbers>
 
 namespace gyro::host {
+
+double LargestCoordinate(Vec3d a, Vec3d b) {
+    return std::max(
+        {std::abs(a.x), std::abs(a.y), std::abs(a.z), std::abs(b.x), std::abs(b.y), std::abs(b.z)});
+}
+
+bool Camera::IsUsable() const {
+    if (!IsFinite(eye) || !IsFinite(target) || !IsFinite(up))
+        return false;
+    if (!(fovYDegrees > 0 && fovYDegrees < 180 && aspect > 0 && std::isfinite(aspect)))
+        return false;
+    double distance = Distance();
+    return std::isfinite(distance) &&
+           distance > kMinDistanceOverPosition * LargestCoordinate(eye, target);
+}
 
 CameraFrame Camera::Frame() const {
     Vec3d back = Normalize(eye - target);

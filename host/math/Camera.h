@@ -14,6 +14,13 @@ struct CameraFrame {
     Vec3d back;
 };
 
+// Eye and target closer than this share of their largest coordinate lose the direction
+// between them to rounding (it is some 45 units in the last place).
+inline constexpr double kMinDistanceOverPosition = 1e-14;
+
+// The largest magnitude of the points' coordinates.
+double LargestCoordinate(Vec3d a, Vec3d b);
+
 struct Camera {
     Vec3d eye{0, 0, 10};
     Vec3d target{0, 0, 0};
@@ -28,6 +35,9 @@ struct Camera {
     // view falls back to some perpendicular, so the frame is always usable.
     CameraFrame Frame() const;
     Quatd Orientation() const;
+    // Finite, with a field of view and an aspect, and the eye far enough from the
+    // target for their coordinates that the direction of view is known.
+    bool IsUsable() const;
     // tan of half the vertical field of view: world size per unit of view height at
     // distance 1.
     double TanHalfFovY() const;

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <limits>
+#include <vector>
 
 namespace gyro::test {
 namespace {
@@ -97,6 +100,77 @@ TEST_F(EngineTest, NonFiniteStepsLeaveTheCameraAlone) {
     broken.fovYDegrees = 0;
     engine.pCpp->SetViewCamera(broken);
     EXPECT_EQ(Cam(), before);
+}
+
+// Gestures that brought the eye onto the target, where the next dolly divided zero
+// by zero: each step must leave a camera that still looks somewhere.
+TEST(UsableCameraTest, NoGestureBringsTheEyeOntoTheTarget) {
+    using Gesture = std::function<void(AttachedEngine&)>;
+    struct Case {
+        const char* name;
+        Vec3d center;
+        double edge;
+        std::vector<Gesture> steps;
+    };
+    auto zoomIn = [](AttachedEngine& e) {
+        for (int i = 0; i < 40; ++i)
+            e.pEngine->Zoom(1.0f);
+    };
+    auto wheel = [](AttachedEngine& e) { e.pCpp->ZoomAtPixel(400, 300, 0.5); };
+    auto rotate = [](AttachedEngine& e) {
+        for (int i = 0; i < 50; ++i)
+            e.pEngine->Rotate(0.1f, 0.05f, 0);
+    };
+    auto fit = [](AttachedEngine& e) { e.pEngine->FitAll(); };
+    const Case cases[] = {
+        {"look at a point next to the eye",
+         {},
+         1,
+         {[](AttachedEngine& e) {
+              e.pCpp->SetLookAtPoint(e.pCpp->ViewCamera().eye + Vec3d{1e-200, 0, 0});
+          },
+          wheel}},
+        {"zoom all the way into a small model far out",
+         {1e8, 1e8, 1e8},
+         1e-6,
+         {fit, zoomIn, rotate, wheel}},
+        {"seek all the way onto a small model far out",
+         {1e8, 1e8, 1e8},
+         1e-6,
+         {fit, [](AttachedEngine& e) { e.pEngine->Seek(400, 300, 1.0f, FALSE, 0); }, wheel}},
+        {"zoom area onto a pixel of a small model far out",
+         {1e8, 1e8, 1e8},
+         1e-6,
+         {fit,
+          [](AttachedEngine& e) {
+              for (int i = 0; i < 10; ++i)
+                  e.pEngine->ZoomArea(0, 0, 0.001f, 0.001f);
+          },
+          wheel}},
+        {"pan far beyond the precision of the step",
+         {},
+         1,
+         {[](AttachedEngine& e) { e.pEngine->Pan(1e30f, 0); }, zoomIn, wheel}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestView view(c.center, c.edge);
+        AttachedEngine engine(view);
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            c.steps[i](engine);
+            const Camera& cam = engine.pCpp->ViewCamera();
+            // The direction between eye and target spans many units in the last place.
+            double size = std::max(
+                {std::abs(cam.target.x), std::abs(cam.target.y), std::abs(cam.target.z), 1e-300});
+            bool bUsable = IsFinite(cam.eye) && IsFinite(cam.target) &&
+                           std::abs(Length(cam.ViewDir()) - 1) < 1e-9 &&
+                           cam.Distance() / size > 1e-14;
+            EXPECT_TRUE(bUsable) << "step " << i << ": distance " << cam.Distance() << " at "
+                                 << size;
+            if (!bUsable)
+                break;
+        }
+    }
 }
 
 TEST_F(EngineTest, SeekPercentagesOutsideTheUsualRangeStayInFrontOfThePoint) {
