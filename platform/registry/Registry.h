@@ -79,8 +79,10 @@ LONG RegRollbackTransaction();
 // Where the database lives. By default "$XDG_CONFIG_HOME/gyrospect/registry.db"
 // (XDG_CONFIG_HOME defaults to ~/.config), unless the environment variable
 // GYRO_REGISTRY_DB names a file. Setting a path rolls back an open transaction and
-// closes the database; handles opened before become invalid. Null returns to the
-// default. A missing folder is created with mode 0700, a missing file with 0600.
+// closes the database; handles opened before become invalid. When the transaction is
+// another thread's, that thread's calls give ERROR_INVALID_HANDLE until it commits
+// (which fails the same way) or rolls back. Null returns to the default. A missing
+// folder is created with mode 0700, a missing file with 0600.
 void RegSetDatabasePath(LPCSTR path);
 // As RegSetDatabasePath; REG_DATABASE_READ_ONLY opens the file without write access
 // (and never creates it), so every write fails with ERROR_CANTWRITE.

@@ -143,9 +143,17 @@ void CRegistryState::EndTransaction() {
     m_cvTurn.notify_all();
 }
 
+// The transaction of another thread is rolled back but stays its owner's until it
+// ends it, so that its remaining calls fail instead of each running alone.
 void CRegistryState::SetDatabasePath(LPCSTR pszPath, bool bReadOnly) {
     std::unique_lock lock(m_mutex);
-    EndTransaction();
+    if (m_owner && !OwnsTransaction()) {
+        if (m_db.InTransaction())
+            m_db.Exec("ROLLBACK");
+        m_lAbortError = ERROR_INVALID_HANDLE;
+    } else {
+        EndTransaction();
+    }
     m_db.Close();
     m_handles.Clear();
     m_strPath = pszPath ? std::optional<std::string>(pszPath) : std::nullopt;

@@ -73,6 +73,22 @@ TEST_F(RegistryTransactions, OtherThreadsNeverSeeUncommittedWrites) {
     EXPECT_EQ(seen, "old");
 }
 
+// Another thread's switch to a database ends the transaction, and the owner's later
+// calls fail instead of each committing alone into the new database.
+TEST_F(RegistryTransactions, ASwitchByAnotherThreadFailsTheRestOfTheTransaction) {
+    ASSERT_EQ(SetString(HKEY_CURRENT_USER, "a", "old"), ERROR_SUCCESS);
+    ASSERT_EQ(SetString(HKEY_CURRENT_USER, "b", "old"), ERROR_SUCCESS);
+    ASSERT_EQ(RegBeginTransaction(), ERROR_SUCCESS);
+    ASSERT_EQ(SetString(HKEY_CURRENT_USER, "a", "new"), ERROR_SUCCESS);
+    std::thread([&] { RegSetDatabasePath(DbPath().c_str()); }).join();
+    EXPECT_EQ(SetString(HKEY_CURRENT_USER, "b", "new"), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(RegCommitTransaction(), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(ReadString(HKEY_CURRENT_USER, "a"), "old");
+    EXPECT_EQ(ReadString(HKEY_CURRENT_USER, "b"), "old");
+    EXPECT_EQ(RegBeginTransaction(), ERROR_SUCCESS) << "the commit ended the transaction";
+    EXPECT_EQ(RegRollbackTransaction(), ERROR_SUCCESS);
+}
+
 // A writer killed after its transaction spilled pages into the database file: the
 // next opening rolls the hot journal back.
 TEST_F(RegistryTransactions, KilledWriterLeavesThePreviousValue) {
