@@ -63,11 +63,9 @@ public:
     bool SaveCamera(const std::string& strPath) const;
     // Draws the frame that was asked for, if one was.
     void DrawPendingFrame();
-    bool IsFrameWanted() const { return m_bFrameWanted; }
     int FramesDrawn() const { return m_iFramesDrawn; }
 
     bool Edges() const { return m_bEdges; }
-    bool KeepCameraOnOpen() const { return m_bKeepCamera; }
 
     // Chooses from the context menu instead of showing it (scripts): given the
     // enabled commands offered (0 for a separator), returns the one to run or 0.

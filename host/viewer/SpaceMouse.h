@@ -17,7 +17,6 @@ public:
 
     // Connects to the daemon; false when none runs.
     bool Open();
-    bool IsOpen() const { return m_bOpen; }
     // The events that arrived since the last call, without waiting.
     std::vector<SensorEventData> Poll();
 
