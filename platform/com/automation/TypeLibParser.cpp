@@ -146,9 +146,9 @@ private:
     std::size_t m_pos = 0;
 };
 
-const std::set<std::string, std::less<>> kBaseTypes = {"char",  "short",  "int",     "long",
-                                                       "hyper", "float",  "double",  "HRESULT",
-                                                       "LPSTR", "LPCSTR", "IUnknown"};
+const std::set<std::string, std::less<>> kBaseTypes = {
+    "void",   "char",    "short", "int",    "long", "hyper",   "float",
+    "double", "HRESULT", "LPSTR", "LPCSTR", "BSTR", "IUnknown"};
 const std::set<std::string, std::less<>> kUnsignedTypes = {"char", "short", "int", "long", "hyper"};
 
 std::string TypeText(const std::vector<std::string>& words, int stars) {

@@ -157,6 +157,23 @@ TEST(TypeLibParserTest, AcceptsCommentsLineEndsEscapesAndForwardTypes) {
     EXPECT_EQ(lib.Find("tagR")->guid, GUID_NULL);
 }
 
+TEST(TypeLibParserTest, AcceptsEveryBaseType) {
+    const char* types[] = {"void*",        "char",          "short",          "int",
+                           "long",         "hyper",         "unsigned char",  "unsigned short",
+                           "unsigned int", "unsigned long", "unsigned hyper", "float",
+                           "double",       "HRESULT",       "LPSTR",          "LPCSTR",
+                           "BSTR",         "BSTR*",         "IUnknown*"};
+    for (const char* type : types) {
+        auto result = ParseTypeLibDescription(
+            std::string("library L {00000000-0000-0000-0000-0000000000AA} 1.0\n"
+                        "interface IA {00000000-0000-0000-0000-0000000000AB} : IUnknown\n"
+                        "    method M([in] ") +
+            type + " p)\nend\n");
+        ASSERT_TRUE(result.library) << type << ": " << result.error;
+        EXPECT_EQ(result.library->Find("IA")->methods[0].params[0].type, type);
+    }
+}
+
 TEST(TypeLibParserTest, MalformedDescriptionsFailWithTheLine) {
     const std::string head = "library L {00000000-0000-0000-0000-0000000000AA} 1.0\n";
     const std::string iface = "interface IA {00000000-0000-0000-0000-0000000000AB} : IUnknown\n";
