@@ -217,42 +217,21 @@ std::string ScriptRunner::ModelPath(const std::string& strName) const {
 }
 
 bool ScriptRunner::RunStep(const ScriptStep& step) {
-    const std::vector<INT>& n = step.numbers;
-    POINT pt = m_ptPointer;
     switch (step.kind) {
     case StepKind::Size:
-        m_viewer.Window().SetViewSize({n[0], n[1]});
+        m_viewer.Window().SetViewSize({step.numbers[0], step.numbers[1]});
         m_screen.Flush();
         return true;
     case StepKind::Move:
-        MoveTo(ToScreen(n[0], n[1]));
-        return true;
     case StepKind::Press:
-        WithPointAt(step, 0, &pt);
-        Press(step.button, pt);
-        return true;
     case StepKind::Release:
-        WithPointAt(step, 0, &pt);
-        Release(step.button, pt);
-        return true;
     case StepKind::Click:
-        WithPointAt(step, 0, &pt);
-        Press(step.button, pt);
-        Release(step.button, pt);
+    case StepKind::Drag:
+    case StepKind::Wheel:
+        Pointer(step);
         return true;
     case StepKind::Context:
         return Context(step);
-    case StepKind::Drag: {
-        Press(step.button, ToScreen(n[0], n[1]));
-        for (INT i = 1; i <= n[4]; ++i)
-            MoveTo(ToScreen(n[0] + (n[2] - n[0]) * i / n[4], n[1] + (n[3] - n[1]) * i / n[4]));
-        Release(step.button, m_ptPointer);
-        return true;
-    }
-    case StepKind::Wheel:
-        MoveTo(ToScreen(n[0], n[1]));
-        m_screen.Wheel(m_ptPointer.x, m_ptPointer.y, n[2] * WHEEL_DELTA);
-        return true;
     case StepKind::Modifiers:
         SetModifiers(step.iModifiers);
         return true;
@@ -263,8 +242,40 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
     case StepKind::Set:
         return Set(step);
     case StepKind::Wait:
-        Wait(n[0]);
+        Wait(step.numbers[0]);
         return true;
+    default:
+        return File(step);
+    }
+}
+
+void ScriptRunner::Pointer(const ScriptStep& step) {
+    const std::vector<INT>& n = step.numbers;
+    POINT pt = m_ptPointer;
+    WithPointAt(step, 0, &pt);
+    switch (step.kind) {
+    case StepKind::Press:
+        return Press(step.button, pt);
+    case StepKind::Release:
+        return Release(step.button, pt);
+    case StepKind::Click:
+        Press(step.button, pt);
+        return Release(step.button, pt);
+    case StepKind::Drag:
+        Press(step.button, pt);
+        for (INT i = 1; i <= n[4]; ++i)
+            MoveTo(ToScreen(n[0] + (n[2] - n[0]) * i / n[4], n[1] + (n[3] - n[1]) * i / n[4]));
+        return Release(step.button, m_ptPointer);
+    case StepKind::Wheel:
+        MoveTo(pt);
+        return m_screen.Wheel(pt.x, pt.y, n[2] * WHEEL_DELTA);
+    default:
+        return MoveTo(pt);
+    }
+}
+
+bool ScriptRunner::File(const ScriptStep& step) {
+    switch (step.kind) {
     case StepKind::Shot:
         return m_viewer.SaveFrame(OutPath(step.strName + ".png")) || Fail(step, "no shot");
     case StepKind::Screen:
@@ -280,8 +291,9 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
     case StepKind::RestoreSession:
         return m_viewer.RestoreSession(OutPath(step.strValue)) ||
                Fail(step, "session not restored");
+    default:
+        return Fail(step, "unknown step");
     }
-    return Fail(step, "unknown step");
 }
 
 } // namespace gyro::app

@@ -35,6 +35,10 @@ private:
     void SetModifiers(INT iModifiers);
     void Wait(INT iFrames);
     bool Key(const ScriptStep& step);
+    // Move, press, release, click, drag and wheel.
+    void Pointer(const ScriptStep& step);
+    // Shots, cameras, models and sessions.
+    bool File(const ScriptStep& step);
     bool Command(const ScriptStep& step);
     bool Context(const ScriptStep& step);
     bool Set(const ScriptStep& step);
