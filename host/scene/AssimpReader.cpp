@@ -41,7 +41,10 @@ struct ProgressScope {
 };
 
 unsigned PostProcessFlags(const std::filesystem::path& path) {
-    unsigned flags = aiProcess_Triangulate | aiProcess_SortByPType | aiProcess_GenSmoothNormals;
+    // Validation first: readers pass on face indices beyond the vertices and faces
+    // without indices, which the later steps would follow out of their arrays.
+    unsigned flags = aiProcess_ValidateDataStructure | aiProcess_Triangulate |
+                     aiProcess_SortByPType | aiProcess_GenSmoothNormals;
     // STL vertices carry face normals, so joining finds little to join but costs much.
     std::string ext = path.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(),

@@ -1,6 +1,7 @@
 #include "Import.h"
 
 #include "AssimpReader.h"
+#include "DeclaredCounts.h"
 #include "StlFile.h"
 
 #include <algorithm>
@@ -64,6 +65,8 @@ std::variant<std::vector<Mesh>, Failure> ReadMeshes(const std::filesystem::path&
             return meshes;
         }
     }
+    if (std::optional<std::string> reason = CheckDeclaredCounts(path, size))
+        return Failure{*reason};
     AssimpRead read = ReadWithAssimp(path, progress);
     if (!read.meshes)
         return Failure{read.reason, progress.IsCancelled()};

@@ -109,16 +109,22 @@ TEST(ImportTest, AsciiStlKeepsItsFacetsWithTheDefaultColour) {
     EXPECT_TRUE(scene.Pick({{0.2, 0.2, 5}, {0, 0, -1}}));
 }
 
-TEST(ImportTest, PlyFacesBecomeTriangles) {
+TEST(ImportTest, PlyAndOffFacesBecomeTriangles) {
     TempDir dir;
-    std::string ply =
-        "ply\nformat ascii 1.0\nelement vertex 5\nproperty float x\nproperty float y\n"
-        "property float z\nelement face 2\nproperty list uchar int vertex_indices\n"
-        "end_header\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n0.5 0.5 -3\n4 0 1 2 3\n3 0 1 4\n";
-    Scene scene = Imported(ImportScene(Write(dir, "patch.ply", ply)));
-    EXPECT_EQ(scene.TriangleCount(), 3u);
-    ExpectUnitNormals(scene.GetMesh(0));
-    ExpectNear(scene.VisibleBounds()->min, {0, 0, -3}, 1e-9);
+    const std::pair<const char*, const char*> files[] = {
+        {"patch.ply",
+         "ply\nformat ascii 1.0\nelement vertex 5\nproperty float x\nproperty float y\n"
+         "property float z\nelement face 2\nproperty list uchar int vertex_indices\n"
+         "end_header\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n0.5 0.5 -3\n4 0 1 2 3\n3 0 1 4\n"},
+        {"patch.off", "OFF\n5 2 0\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n0.5 0.5 -3\n4 0 1 2 3\n3 0 1 4\n"},
+    };
+    for (auto [name, text] : files) {
+        SCOPED_TRACE(name);
+        Scene scene = Imported(ImportScene(Write(dir, name, text)));
+        EXPECT_EQ(scene.TriangleCount(), 3u);
+        ExpectUnitNormals(scene.GetMesh(0));
+        ExpectNear(scene.VisibleBounds()->min, {0, 0, -3}, 1e-9);
+    }
 }
 
 TEST(ImportTest, NodeTransformsComposeInDoubleAndMirrorsKeepTheWinding) {
@@ -201,6 +207,22 @@ TEST(ImportTest, FilesThatCannotBeReadSayWhy) {
         {Write(dir, "broken.ply", "ply\nformat ascii 1.0\nelement vertex 3\nend_header\n1 2\n"),
          ""},
         {Write(dir, "broken.gltf", R"({"asset": {"version": "2.0"}, "meshes": [)"), ""},
+        // Face indices beyond the vertices, and more faces than the file gives, once
+        // corrupted the heap or stopped the program.
+        {Write(dir, "far.ply",
+               "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+               "property float z\nelement face 1\nproperty list uchar int vertex_indices\n"
+               "end_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 7\n"),
+         ""},
+        {Write(dir, "short.off", "OFF\n3 20 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n"), ""},
+        // Headers promising millions of elements in a few bytes made the reader
+        // allocate for all of them first.
+        {Write(dir, "huge.ply",
+               "ply\nformat binary_little_endian 1.0\nelement vertex 20000000\n"
+               "property float x\nproperty float y\nproperty float z\nend_header\n"),
+         "its header declares more elements than the file holds"},
+        {Write(dir, "huge.off", "OFF\n20000000 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n"),
+         "its header declares more elements than the file holds"},
     };
     for (const Case& c : cases) {
         ImportResult result = ImportScene(c.path);
