@@ -122,6 +122,7 @@ private:
     void ShowContextMenu(POINT ptClient);
     void TrackCapture(UINT uMsg, WPARAM wParam);
     void RestoreModeAfterCenterPick();
+    void ForgetCenterPickIfModeChanged();
 
     Display& m_display;
     ViewerOptions m_options;

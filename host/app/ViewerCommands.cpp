@@ -169,6 +169,7 @@ void Viewer::OnCommand(UINT uId) {
         ToggleExamine();
     else
         m_pNav->Command(uId);
+    ForgetCenterPickIfModeChanged();
     UpdateToolbar();
 }
 
@@ -227,6 +228,12 @@ void Viewer::RestoreModeAfterCenterPick() {
     m_pNav->SetNavMode(uMode);
 }
 
+// A mode chosen while the pick waits replaces it, and the mode from before it.
+void Viewer::ForgetCenterPickIfModeChanged() {
+    if (m_pNav->NavMode() != NAV_CENTER)
+        m_modeBeforeCenterPick.reset();
+}
+
 // A command of the inactive mode the viewer cannot do itself: the mode becomes active
 // and does it.
 void Viewer::RunInactiveCommand(UINT uId) {
@@ -234,6 +241,7 @@ void Viewer::RunInactiveCommand(UINT uId) {
         ToggleExamine();
     if (uId != ID_EXAMINE_MODE)
         m_pNav->Command(uId);
+    ForgetCenterPickIfModeChanged();
     UpdateToolbar();
 }
 

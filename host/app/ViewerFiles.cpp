@@ -83,6 +83,7 @@ bool Viewer::RestoreSession(const std::string& strPath) {
     m_pState->SetImmersiveMode(session->bImmersiveMode);
     m_pNav->SetActive(session->bModeActive);
     m_pNav->SetNavMode(session->uNavMode);
+    ForgetCenterPickIfModeChanged();
     host::Camera camera = session->camera;
     camera.aspect = m_pState->ViewCamera().aspect;
     m_pState->SetCamera(camera);

@@ -82,6 +82,23 @@ TEST_F(NavigationTest, ACentrePickMakesThePickedPointTheOneRotationsTurnAbout) {
     EXPECT_NEAR(shown.y, 165, 1e-6);
 }
 
+// A mode chosen, or restored with a session, while a centre pick waits replaces the
+// pick: the next click does not bring back the mode from before the pick.
+TEST_F(NavigationTest, AModeChosenWhileACentrePickWaitsStays) {
+    Run("command rotate\n"
+        "command center\n"
+        "command pan\n"
+        "drag left 200 150 240 170 4\n");
+    EXPECT_EQ(m_pViewer->Navigation().NavMode(), static_cast<UINT>(NAV_PAN));
+    Run("command zoom\n"
+        "save-session zoom.gyrosession\n"
+        "command rotate\n"
+        "command center\n"
+        "restore-session zoom.gyrosession\n"
+        "click left 200 150\n");
+    EXPECT_EQ(m_pViewer->Navigation().NavMode(), static_cast<UINT>(NAV_ZOOM));
+}
+
 TEST_F(NavigationTest, ZoomAreaCentresTheRectangleAndFillsTheViewWithIt) {
     Camera before = Cam();
     Vec2d centre = (PixelToView(100, 75, kView) + PixelToView(200, 150, kView)) * 0.5;
