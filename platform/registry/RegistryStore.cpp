@@ -18,13 +18,16 @@ constexpr const char* kInsertKey =
 constexpr const char* kSelectAnyChild = "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1";
 constexpr const char* kDeleteKeyValues = "DELETE FROM vals WHERE key = ?1";
 constexpr const char* kDeleteKeyRow = "DELETE FROM keys WHERE id = ?1";
+// A tree is every key below ?1. UNION visits each key once and the walk never enters
+// the hive rows (1 and 2), so the parent links of a damaged file cannot make it loop.
 constexpr const char* kDeleteTreeValues =
-    "DELETE FROM vals WHERE key IN (WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL "
-    "SELECT keys.id FROM keys JOIN sub ON keys.parent = sub.id) SELECT id FROM sub)";
+    "DELETE FROM vals WHERE key IN (WITH RECURSIVE sub(id) AS (SELECT ?1 UNION "
+    "SELECT keys.id FROM keys JOIN sub ON keys.parent = sub.id WHERE keys.id NOT IN (1, 2)) "
+    "SELECT id FROM sub)";
 constexpr const char* kDeleteTreeKeys =
-    "DELETE FROM keys WHERE id IN (WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL "
-    "SELECT keys.id FROM keys JOIN sub ON keys.parent = sub.id) SELECT id FROM sub "
-    "WHERE id <> ?2)";
+    "DELETE FROM keys WHERE id IN (WITH RECURSIVE sub(id) AS (SELECT ?1 UNION "
+    "SELECT keys.id FROM keys JOIN sub ON keys.parent = sub.id WHERE keys.id NOT IN (1, 2)) "
+    "SELECT id FROM sub WHERE id <> ?2)";
 constexpr const char* kUpsertValue =
     "INSERT INTO vals(key, name, folded, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
     "ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data";

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace gyro::test {
 namespace {
@@ -47,6 +49,41 @@ TEST_F(RegistryDatabase, DamagedOrForeignFilesAreBadDatabases) {
     sqlite3_close(other);
     RegSetDatabasePath(DbPath().c_str());
     ExpectEveryCallFails(ERROR_BADDB);
+}
+
+// Damaged files whose hive row names a key of its own tree as parent: a tree deletion
+// still ends (a child process that hangs is stopped by the alarm) and keeps the hive.
+TEST_F(RegistryDatabase, KeysLoopingBackInADamagedFileStillEndTreeDeletion) {
+    const char* damages[] = {
+        "UPDATE keys SET parent = 2 WHERE id = 2",
+        "UPDATE keys SET parent = (SELECT id FROM keys WHERE name = 'B') WHERE id = 2",
+    };
+    for (const char* damage : damages) {
+        RegDeleteTreeA(HKEY_CURRENT_USER, nullptr);
+        ASSERT_EQ(SetString(CreateKey(HKEY_CURRENT_USER, "A\\B"), "v", "x"), ERROR_SUCCESS);
+        RegSetDatabasePath(DbPath().c_str());
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(DbPath().c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, damage, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(5);
+            LONG err = RegDeleteTreeA(HKEY_CURRENT_USER, "A");
+            if (err == ERROR_SUCCESS)
+                err = RegDeleteTreeA(HKEY_CURRENT_USER, nullptr);
+            if (err == ERROR_SUCCESS)
+                err = SetString(HKEY_CURRENT_USER, "after", "y");
+            _exit(err == ERROR_SUCCESS && ReadString(HKEY_CURRENT_USER, "after") == "y" ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << damage;
+        RegSetDatabasePath(DbPath().c_str());
+        std::filesystem::remove(DbPath());
+    }
 }
 
 TEST_F(RegistryDatabase, UnopenablePathsFailWithCantOpen) {
