@@ -1,4 +1,5 @@
 #include "Counting.h"
+#include "RegistryFixture.h"
 #include "platform/com/ComPtr.h"
 #include "platform/okucom/OKUComCreate.h"
 
@@ -15,7 +16,8 @@ using gyro::test::ProbeFactory;
 constexpr CLSID kClass = MakeGuid("{7A11C0DE-0000-4000-8000-0000000000A1}");
 constexpr CLSID kUnknownClass = MakeGuid("{7A11C0DE-0000-4000-8000-0000000000A2}");
 
-class ClassObjectTest : public ::testing::Test {
+// Classes the process does not register are looked for in a temporary registry.
+class ClassObjectTest : public gyro::test::RegistryTest {
 protected:
     ~ClassObjectTest() override {
         for (DWORD c : m_cookies)

@@ -1,3 +1,4 @@
+#include "RegistryFixture.h"
 #include "platform/okucom/OKUComCreate.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,10 @@ constexpr CLSID kOld = MakeGuid("{7A11C0DE-0000-4000-8000-0000000000B1}");
 constexpr CLSID kNew = MakeGuid("{7A11C0DE-0000-4000-8000-0000000000B2}");
 constexpr CLSID kSentinel = MakeGuid("{7A11C0DE-0000-4000-8000-0000000000BF}");
 
-TEST(ReferenceGuidTest, InProcessMappingAnswersUntilRemoved) {
+// Ids this process does not map are looked for in a temporary registry.
+using ReferenceGuidTest = gyro::test::RegistryTest;
+
+TEST_F(ReferenceGuidTest, InProcessMappingAnswersUntilRemoved) {
     CLSID out = kSentinel;
     EXPECT_EQ(OKUGetReferenceGUID(kOld, &out), E_FAIL);
     EXPECT_EQ(out, kSentinel) << "an unmapped id leaves the out id untouched";
