@@ -102,8 +102,8 @@ std::uint32_t LittleU32(const BYTE* p) {
 
 } // namespace
 
-std::optional<std::uint32_t> FieldLength(std::span<const BYTE> stream, std::uint32_t tag) {
-    std::optional<std::uint32_t> found;
+std::optional<std::span<const BYTE>> FindField(std::span<const BYTE> stream, std::uint32_t tag) {
+    std::optional<std::span<const BYTE>> found;
     std::size_t pos = 0;
     while (pos < stream.size()) {
         if (stream.size() - pos < 8)
@@ -113,7 +113,7 @@ std::optional<std::uint32_t> FieldLength(std::span<const BYTE> stream, std::uint
         if (length > stream.size() - pos - 8)
             return std::nullopt;
         if (!found && fieldTag == tag)
-            found = length;
+            found = stream.subspan(pos, 8 + std::size_t{length});
         pos += 8 + std::size_t{length};
     }
     return found;
@@ -196,7 +196,7 @@ std::optional<SessionData> DecodeSession(std::span<const BYTE> bytes, std::strin
         return std::nullopt;
     }
     if (streamLength != r.Left() || streamLength > kMaxSessionStream ||
-        !FieldLength(r.Rest(), static_cast<std::uint32_t>(s.iFieldTag))) {
+        !FindField(r.Rest(), static_cast<std::uint32_t>(s.iFieldTag))) {
         strError = "the navigation settings it holds are not readable";
         return std::nullopt;
     }

@@ -53,9 +53,9 @@ bool WriteSessionFile(const std::string& strPath, const SessionData& session,
                       std::string& strError);
 std::optional<SessionData> ReadSessionFile(const std::string& strPath, std::string& strError);
 
-// The payload length of the first field with the tag, when every field of the stream
-// lies inside it and one has the tag.
-std::optional<std::uint32_t> FieldLength(std::span<const BYTE> stream, std::uint32_t tag);
+// The first field with the tag, header and payload, when every field of the stream lies
+// inside it and one has the tag.
+std::optional<std::span<const BYTE>> FindField(std::span<const BYTE> stream, std::uint32_t tag);
 
 std::uint32_t Crc32(std::span<const BYTE> bytes);
 

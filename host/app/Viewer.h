@@ -110,7 +110,7 @@ private:
     void AskAndOpen();
     void AskAndSaveSession();
     void AskAndRestoreSession();
-    bool IsModesField(const SessionData& session) const;
+    bool RestoreModesField(const SessionData& session);
     void AskAndSaveScreenshot();
     void ToggleExamine();
     void PickRotationCenter();

@@ -4,6 +4,7 @@
 #include "Viewer.h"
 #include "host/scene/Import.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -67,7 +68,9 @@ bool Viewer::SaveSession(const std::string& strPath) {
 bool Viewer::RestoreSession(const std::string& strPath) {
     std::string strError;
     std::optional<SessionData> session = ReadSessionFile(strPath, strError);
-    if (session && !IsModesField(*session)) {
+    // The mode's settings first: switching its up-vector lock on may turn the camera,
+    // and the saved camera is the one to end with.
+    if (session && !RestoreModesField(*session)) {
         session.reset();
         strError = "the navigation settings it holds are not this mode's";
     }
@@ -75,9 +78,6 @@ bool Viewer::RestoreSession(const std::string& strPath) {
         Refuse("Session not restored: " + strError);
         return false;
     }
-    // The mode's settings first: switching its up-vector lock on may turn the camera,
-    // and the saved camera is the one to end with.
-    m_pNav->RestoreSessionStream(std::move(session->componentStream), session->iFieldTag);
     m_bEdges = session->bEdges;
     m_pState->SetLayoutMode(session->bLayoutMode);
     m_pState->SetImmersiveMode(session->bImmersiveMode);
@@ -93,11 +93,20 @@ bool Viewer::RestoreSession(const std::string& strPath) {
 }
 
 // The mode reads its field whole, whatever its length word says: a field of another
-// length would be cut short or lend the mode the bytes after it.
-bool Viewer::IsModesField(const SessionData& session) const {
+// length than the one it writes is not given to it, as it would be cut short or lend
+// the mode the bytes after it. A field the mode took reads back the same; one it passed
+// over (another version) changed nothing.
+bool Viewer::RestoreModesField(const SessionData& session) {
     auto tag = static_cast<std::uint32_t>(session.iFieldTag);
-    std::optional<std::uint32_t> length = FieldLength(session.componentStream, tag);
-    return length && length == FieldLength(m_pNav->SessionStream(session.iFieldTag), tag);
+    std::optional<std::span<const BYTE>> field = FindField(session.componentStream, tag);
+    std::vector<BYTE> written = m_pNav->SessionStream(session.iFieldTag);
+    std::optional<std::span<const BYTE>> own = FindField(written, tag);
+    if (!field || !own || own->size() != field->size())
+        return false;
+    m_pNav->RestoreSessionStream(session.componentStream, session.iFieldTag);
+    written = m_pNav->SessionStream(session.iFieldTag);
+    own = FindField(written, tag);
+    return own && std::ranges::equal(*own, *field);
 }
 
 bool Viewer::ReadFrame(host::FrameImage& image) {

@@ -105,18 +105,22 @@ TEST_F(SessionTest, ADamagedOrForeignSessionIsRefusedAndChangesNothing) {
     std::ofstream(m_dir.File("cut.gyrosession"), std::ios::binary)
         .write(good.data(), static_cast<std::streamsize>(good.size() - 9));
     std::ofstream(m_dir.File("model.gyrosession")) << "solid not a session\n";
-    // Sound files whose field for the mode has a length word that lies: the mode reads
-    // its field whole, into the next field's bytes or short of its own.
+    // Sound files whose field for the mode has a length word that lies (the mode reads
+    // its field whole, into the next field's bytes or short of its own) or is of
+    // another version.
     std::string strError;
     std::optional<SessionData> session = ReadSessionFile(m_dir.File("good.gyrosession"), strError);
     ASSERT_TRUE(session) << strError;
     std::vector<BYTE> version{2, 0, 0, 0};
     std::vector<BYTE> longer(60, 0);
     longer[0] = 2;
+    std::vector<BYTE> another(56, 0);
+    another[0] = 3;
     const std::pair<const char*, std::vector<BYTE>> lies[] = {
         {"short-then-another", Concat(Field(1, version), Field(9, std::vector<BYTE>(60, 0x77)))},
         {"short", Field(1, version)},
         {"long", Field(1, longer)},
+        {"another-version", Field(1, another)}, // which the mode passes over
     };
     for (const auto& [name, stream] : lies) {
         session->componentStream = stream;
@@ -127,13 +131,13 @@ TEST_F(SessionTest, ADamagedOrForeignSessionIsRefusedAndChangesNothing) {
     Camera before = Cam();
     NavSettings settings = Read();
     std::size_t messages = m_pViewer->Messages().size();
-    for (const char* name :
-         {"damaged", "cut", "model", "missing", "short-then-another", "short", "long"}) {
+    for (const char* name : {"damaged", "cut", "model", "missing", "short-then-another", "short",
+                             "long", "another-version"}) {
         Run(std::string("restore-session ") + name + ".gyrosession\n", false);
         EXPECT_EQ(Cam().eye, before.eye) << name;
         EXPECT_TRUE(Read() == settings) << name;
     }
-    ASSERT_EQ(m_pViewer->Messages().size(), messages + 7);
+    ASSERT_EQ(m_pViewer->Messages().size(), messages + 8);
     EXPECT_EQ(m_pViewer->Messages().back().rfind("Session not restored: ", 0), 0u);
     EXPECT_EQ(StatusBarGetShownText(m_pViewer->StatusBar()), m_pViewer->Messages().back());
 }
