@@ -3,19 +3,16 @@
 #include "ScriptApplier.h"
 #include "ScriptParser.h"
 #include "platform/com/StringConv.h"
+#include "platform/com/automation/Guarded.h"
 #include "platform/module/Module.h"
 #include "platform/registry/Registry.h"
 
-#include <algorithm>
-#include <new>
+using gyro::Guarded;
 
 namespace {
 
-std::string FoldedUtf8(LPCOLESTR text) {
-    std::string name = Utf16ToUtf8(std::u16string_view(text, WideLength(text)));
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-    return name;
+std::string Utf8Of(LPCOLESTR text) {
+    return Utf16ToUtf8(std::u16string_view(text, WideLength(text)));
 }
 
 // The registry transaction of one run: rolled back unless committed.
@@ -39,23 +36,13 @@ private:
     bool m_bOpen = false;
 };
 
-// Exceptions (only allocation failures can occur) never leave the registrar.
-template <class Fn> HRESULT Guarded(Fn&& fn) noexcept {
-    try {
-        return fn();
-    } catch (...) {
-        return E_OUTOFMEMORY;
-    }
-}
-
 } // namespace
 
 HRESULT CRegistrar::AddReplacement(LPCOLESTR key, LPCOLESTR item) {
     return Guarded([&] {
         if (!key || !*key || !item)
             return E_INVALIDARG;
-        m_mapReplacements[FoldedUtf8(key)] =
-            Utf16ToUtf8(std::u16string_view(item, WideLength(item)));
+        m_mapReplacements[gyro::registrar::FoldName(Utf8Of(key))] = Utf8Of(item);
         return S_OK;
     });
 }

@@ -8,17 +8,17 @@
 
 namespace gyro::registrar {
 
-namespace {
-
-std::string Fold(std::string_view text) {
+std::string FoldName(std::string_view text) {
     std::string folded(text);
     std::transform(folded.begin(), folded.end(), folded.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
     return folded;
 }
 
+namespace {
+
 bool IsKeyword(const ScriptToken& token, std::string_view keyword) {
-    return token.kind == TokenKind::Word && Fold(token.raw) == keyword;
+    return token.kind == TokenKind::Word && FoldName(token.raw) == keyword;
 }
 
 bool HiveOf(const ScriptToken& token, HKEY* phHive) {
@@ -282,7 +282,7 @@ bool CScriptParser::ExpandParameter(const ScriptToken& token, std::string_view r
         pText->push_back('%');
         return true;
     }
-    auto it = m_replacements.find(Fold(name));
+    auto it = m_replacements.find(FoldName(name));
     if (it == m_replacements.end())
         return Fail(token, "unknown replacement parameter %" + std::string(name) + "%");
     if (pText->size() + it->second.size() > kMaxExpandedSize)

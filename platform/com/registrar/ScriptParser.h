@@ -13,6 +13,9 @@ namespace gyro::registrar {
 // Replacement texts (UTF-8) by parameter name, the names folded to lower case.
 using Replacements = std::map<std::string, std::string>;
 
+// Lower-cases A-Z only, as names and keywords compare.
+std::string FoldName(std::string_view text);
+
 inline constexpr std::size_t kMaxScriptSize = std::size_t{1} << 20;
 // Bounds what replacements can make of a script of that size.
 inline constexpr std::size_t kMaxExpandedSize = std::size_t{16} << 20;
