@@ -26,8 +26,10 @@ constexpr int kExitStepFailed = 1;
 constexpr int kExitUsage = 2;
 
 std::optional<Script> LoadScript(const std::string& strPath, std::string& strError) {
+    std::error_code ec;
     std::ifstream in(strPath, std::ios::binary);
-    if (!in) {
+    // A folder opens as an empty file would.
+    if (!in || std::filesystem::is_directory(strPath, ec)) {
         strError = "cannot read the script " + strPath;
         return std::nullopt;
     }

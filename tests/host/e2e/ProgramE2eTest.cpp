@@ -93,6 +93,13 @@ TEST(ProgramTest, AScriptWithAMistakeIsRefusedBeforeItStarts) {
     EXPECT_EQ(outcome.iExit, 2);
     EXPECT_NE(outcome.strErr.find("line 2: "), std::string::npos) << outcome.strErr;
     EXPECT_FALSE(std::filesystem::exists(dir.File("out/camera.txt")));
+
+    // A folder is no script, though it opens as an empty file would.
+    outcome =
+        RunViewer(dir, {"--headless", "--script", dir.Path().string(), "--out", dir.File("out")});
+    EXPECT_EQ(outcome.iExit, 2);
+    EXPECT_NE(outcome.strErr.find("cannot read the script"), std::string::npos) << outcome.strErr;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out/camera.txt")));
 }
 
 TEST(ProgramTest, WithoutADisplayTheViewerSaysSoInOneLineAndRunsHeadless) {
