@@ -41,10 +41,7 @@ struct ProgressScope {
 };
 
 unsigned PostProcessFlags(const std::filesystem::path& path) {
-    // Validation first: readers pass on face indices beyond the vertices and faces
-    // without indices, which the later steps would follow out of their arrays.
-    unsigned flags = aiProcess_ValidateDataStructure | aiProcess_Triangulate |
-                     aiProcess_SortByPType | aiProcess_GenSmoothNormals;
+    unsigned flags = aiProcess_Triangulate | aiProcess_SortByPType | aiProcess_GenSmoothNormals;
     // STL vertices carry face normals, so joining finds little to join but costs much.
     std::string ext = path.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(),
@@ -226,6 +223,27 @@ private:
     unsigned m_visits = 0;
 };
 
+// Sets the kinds of faces each mesh holds from the faces themselves, since readers of
+// damaged files claim polygons where there are none, and triangulation stops the
+// program on that or on a face without corners; false when there is such a face.
+bool SetPrimitiveTypes(const aiScene& scene) {
+    for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
+        aiMesh& mesh = *scene.mMeshes[m];
+        unsigned types = 0;
+        for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
+            unsigned n = mesh.mFaces[f].mNumIndices;
+            if (n == 0)
+                return false;
+            types |= n == 1   ? aiPrimitiveType_POINT
+                     : n == 2 ? aiPrimitiveType_LINE
+                     : n == 3 ? aiPrimitiveType_TRIANGLE
+                              : aiPrimitiveType_POLYGON;
+        }
+        mesh.mPrimitiveTypes = types;
+    }
+    return true;
+}
+
 std::string Trimmed(std::string text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
         text.pop_back();
@@ -241,7 +259,13 @@ AssimpRead ReadWithAssimp(const std::filesystem::path& path, ImportProgress& pro
     importer.SetPropertyFloat(AI_CONFIG_PP_GSN_MAX_SMOOTHING_ANGLE, kSmoothingAngleDegrees);
     ProgressBridge bridge(progress);
     ProgressScope scope(importer, &bridge);
-    const aiScene* scene = importer.ReadFile(path.string(), PostProcessFlags(path));
+    // Validation before anything else: readers pass on face indices beyond the vertices
+    // and faces without indices, which the later steps would follow out of their arrays.
+    const aiScene* scene = importer.ReadFile(path.string(), aiProcess_ValidateDataStructure);
+    if (scene && !SetPrimitiveTypes(*scene))
+        return {std::nullopt, "a face has no corners"};
+    if (scene && !progress.IsCancelled())
+        scene = importer.ApplyPostProcessing(PostProcessFlags(path));
     // assimp heeds a cancel only between some of its steps.
     if (progress.IsCancelled())
         return {std::nullopt, {}};

@@ -10,7 +10,7 @@ namespace gyro::host {
 
 namespace {
 
-// Headers are short; one that does not end within this many bytes is left to the reader.
+// Headers are short; a PLY header that does not end within this many bytes is refused.
 constexpr std::size_t kHeadBytes = 1 << 16;
 
 std::string ReadHead(const std::filesystem::path& path) {
@@ -112,8 +112,11 @@ std::optional<std::string> CheckDeclaredCounts(const std::filesystem::path& path
     std::string head = ReadHead(path);
     std::optional<std::uint64_t> needed;
     if (head.starts_with("ply\n") || head.starts_with("ply\r\n")) {
-        if (auto ply = PlyNeeds(head))
-            needed = ply->first + ply->second;
+        // The reader would look for the header's end for ever.
+        std::optional<std::pair<std::uint64_t, std::uint64_t>> ply = PlyNeeds(head);
+        if (!ply)
+            return "its header does not end";
+        needed = ply->first + ply->second;
     } else {
         needed = OffNeeds(std::string_view(head).substr(0, 256));
     }

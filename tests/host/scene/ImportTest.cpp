@@ -68,6 +68,12 @@ endfacet
 endsolid tetra
 )";
 
+// The binary body of a PLY file whose format line was damaged in transit.
+constexpr char kDamagedPlyBody[] =
+    "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x0a\x00\x00\x00\x00\x00\x00\x00\x34"
+    "\x00\x00\x00\x00\x00\x00\x80\x3f\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+    "\x80\x3f\x00\x00\x00\x00\x03\x00\x00\x00\x00\x01\x00\x01\x00\x00\x00\x02\x00\x00\x00";
+
 } // namespace
 
 TEST(ImportTest, ObjQuadIsTriangulatedSmoothedAndColouredByItsMaterial) {
@@ -215,6 +221,19 @@ TEST(ImportTest, FilesThatCannotBeReadSayWhy) {
                "end_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 7\n"),
          ""},
         {Write(dir, "short.off", "OFF\n3 20 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n"), ""},
+        // A damaged format line that left triangles marked as polygons, and a header
+        // without its end, stopped the program or kept it reading for ever.
+        {Write(dir, "damaged.ply",
+               std::string("ply\nformat binary_l ttle_endian 1.0\nelement vertex 3\n"
+                           "property float x\nproperty float y\nproperty float z\n"
+                           "element face 1\nproperty list uchar int vertex_indices\n"
+                           "end_header\n") +
+                   std::string(kDamagedPlyBody, sizeof kDamagedPlyBody - 1)),
+         ""},
+        {Write(dir, "endless.ply",
+               "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+               "property float z\nend_headr\n0 0 0\n1 0 0\n0 1 0\n"),
+         "its header does not end"},
         // Headers promising millions of elements in a few bytes made the reader
         // allocate for all of them first.
         {Write(dir, "huge.ply",
