@@ -111,7 +111,10 @@ std::optional<std::string> CheckDeclaredCounts(const std::filesystem::path& path
                                                std::uint64_t fileSize) {
     std::string head = ReadHead(path);
     std::optional<std::uint64_t> needed;
-    if (head.starts_with("ply\n") || head.starts_with("ply\r\n")) {
+    // The PLY reader takes a file for PLY as soon as its first word begins so.
+    std::string_view start(head);
+    start.remove_prefix(std::min(start.find_first_not_of(" \t\r\n"), start.size()));
+    if (start.starts_with("ply")) {
         // The reader would look for the header's end for ever.
         std::optional<std::pair<std::uint64_t, std::uint64_t>> ply = PlyNeeds(head);
         if (!ply)

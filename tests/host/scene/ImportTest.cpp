@@ -234,6 +234,9 @@ TEST(ImportTest, FilesThatCannotBeReadSayWhy) {
                "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
                "property float z\nend_headr\n0 0 0\n1 0 0\n0 1 0\n"),
          "its header does not end"},
+        {Write(dir, "glued.ply",
+               "\nply999\nformat ascii 1.0\nelement vertex 1\nend_headed_header\n"),
+         "its header does not end"},
         // Headers promising millions of elements in a few bytes made the reader
         // allocate for all of them first.
         {Write(dir, "huge.ply",
