@@ -1,13 +1,5 @@
-// The creation library's own registry entries, below HKEY_CLASSES_ROOT\OKUComCreate:
-//
-//   Classes\{clsid}          default = full path of the module that registered the
-//                            class; "Product" = the product key it registered under;
-//                            "TypeLib" = "{libid}" of its type library (written by a
-//                            registration through CTypeLibWrapper)
-//   ReferenceGUIDs\{from}    default = "{to}": a requested class id mapped for hosts
-//
-// Empty "Classes", "ReferenceGUIDs" and "OKUComCreate" keys are removed with their
-// last entry.
+// The creation library's own registry entries below HKEY_CLASSES_ROOT\OKUComCreate, as
+// OKUComCreate.h lays them out: writing, pruning and reading them.
 #pragma once
 
 #include "platform/com/Guid.h"
