@@ -5,27 +5,6 @@
 
 namespace gyro::host {
 
-void Orbit(Camera& camera, CameraFrame& frame, Vec3d center, Quatd rotation) {
-    Rotation3 r = rotation.Matrix();
-    double distance = Dot(camera.eye - camera.target, frame.back);
-    Vec3d targetOffset = camera.target - center;
-    frame = {r * frame.right, r * frame.up, r * frame.back};
-    if (targetOffset != Vec3d{})
-        camera.target = center + r * targetOffset;
-    camera.eye = camera.target + frame.back * distance;
-    camera.up = frame.up;
-}
-
-Quatd TrackballRotation(const CameraFrame& f, double dx, double dy, double dz) {
-    // The scene's rotation; the camera turns the other way. The frame is orthonormal,
-    // so the step's length is the spin axis's.
-    double length = std::sqrt(dx * dx + dy * dy + dz * dz);
-    if (length == 0)
-        return {};
-    Vec3d axis = (f.up * dx - f.right * dy + f.back * dz) * (1.0 / length);
-    return Quatd::FromUnitAxisAngle(axis, -length * kRadiansPerViewUnit);
-}
-
 Quatd TurntableRotation(const Camera& camera, Vec3d axis, double dx, double dy) {
     Vec3d forward = camera.ViewDir();
     double limit = kMaxElevationDegrees * std::numbers::pi / 180;

@@ -14,13 +14,6 @@ Camera WithViewportAspect(Camera camera, SIZE viewport) {
     return camera;
 }
 
-Vec2d PixelToView(double px, double py, SIZE viewport) {
-    if (viewport.cx <= 0 || viewport.cy <= 0)
-        return {};
-    double half = viewport.cy / 2.0;
-    return {(px + 0.5 - viewport.cx / 2.0) / half, (half - py - 0.5) / half};
-}
-
 Ray ViewRay(const Camera& camera, Vec2d view) {
     CameraFrame f = camera.Frame();
     double t = camera.TanHalfFovY();

@@ -16,8 +16,14 @@ double ViewportAspect(SIZE viewport);
 // The camera with the viewport's aspect, when the viewport is usable.
 Camera WithViewportAspect(Camera camera, SIZE viewport);
 
-// A pixel's centre in view coordinates; the origin for an empty viewport.
-Vec2d PixelToView(double px, double py, SIZE viewport);
+// A pixel's centre in view coordinates; the origin for an empty viewport. Inline, as
+// every step of a drag asks for it.
+inline Vec2d PixelToView(double px, double py, SIZE viewport) {
+    if (viewport.cx <= 0 || viewport.cy <= 0)
+        return {};
+    double half = viewport.cy / 2.0;
+    return {(px + 0.5 - viewport.cx / 2.0) / half, (half - py - 0.5) / half};
+}
 
 // The ray from the eye through a point given in view coordinates.
 Ray ViewRay(const Camera& camera, Vec2d view);

@@ -18,18 +18,6 @@ Mat4d Mat4d::LookAt(Vec3d eye, Vec3d target, Vec3d up) {
     return FromViewFrame(eye, right, Cross(back, right), back);
 }
 
-Mat4d Mat4d::FromViewFrame(Vec3d eye, Vec3d right, Vec3d up, Vec3d back) {
-    Mat4d r = Identity();
-    const Vec3d rows[3] = {right, up, back};
-    for (int i = 0; i < 3; ++i) {
-        r(i, 0) = rows[i].x;
-        r(i, 1) = rows[i].y;
-        r(i, 2) = rows[i].z;
-        r(i, 3) = -Dot(rows[i], eye);
-    }
-    return r;
-}
-
 Mat4d Mat4d::Perspective(double fovYDegrees, double aspect, double zNear, double zFar) {
     double f = 1.0 / std::tan(fovYDegrees * std::numbers::pi / 360.0);
     Mat4d r;

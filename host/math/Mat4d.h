@@ -21,7 +21,10 @@ struct Mat4d {
     // A right-handed view matrix: the eye at the origin looking down -z, up along +y.
     static Mat4d LookAt(Vec3d eye, Vec3d target, Vec3d up);
     // The view matrix of an eye with an orthonormal right-handed frame.
-    static Mat4d FromViewFrame(Vec3d eye, Vec3d right, Vec3d up, Vec3d back);
+    static constexpr Mat4d FromViewFrame(Vec3d eye, Vec3d right, Vec3d up, Vec3d back) {
+        return {{right.x, up.x, back.x, 0, right.y, up.y, back.y, 0, right.z, up.z, back.z, 0,
+                 -Dot(right, eye), -Dot(up, eye), -Dot(back, eye), 1}};
+    }
     // A right-handed perspective projection onto clip space with depth in [-1, 1].
     static Mat4d Perspective(double fovYDegrees, double aspect, double zNear, double zFar);
 

@@ -4,6 +4,8 @@
 #include "Vec.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 
 namespace gyro::host {
 
@@ -13,6 +15,21 @@ struct Rotation3 {
 
     Vec3d operator*(Vec3d v) const { return x * v.x + y * v.y + z * v.z; }
 };
+
+// cos x and sin x / x as series in x², by increasing power.
+inline constexpr std::array<double, 7> kCosSeries = {
+    1, -1.0 / 2, 1.0 / 24, -1.0 / 720, 1.0 / 40320, -1.0 / 3628800, 1.0 / 479001600};
+inline constexpr std::array<double, 7> kSinOverXSeries = {
+    1, -1.0 / 6, 1.0 / 120, -1.0 / 5040, 1.0 / 362880, -1.0 / 39916800, 1.0 / 6227020800};
+
+// The sum of coefficients[i] * y^i, by Horner's rule.
+template <std::size_t N>
+constexpr double Series(double y, const std::array<double, N>& coefficients) {
+    double sum = coefficients[N - 1];
+    for (std::size_t i = N - 1; i-- > 0;)
+        sum = sum * y + coefficients[i];
+    return sum;
+}
 
 struct Quatd {
     double w = 1, x = 0, y = 0, z = 0;
@@ -24,9 +41,15 @@ struct Quatd {
         return {std::cos(angle / 2), n.x * s, n.y * s, n.z * s};
     }
 
-    static Quatd FromUnitAxisAngle(Vec3d axis, double angle) {
-        double s = std::sin(angle / 2);
-        return {std::cos(angle / 2), axis.x * s, axis.y * s, axis.z * s};
+    // A rotation by |v| radians about v. Below half a radian, which holds every step of
+    // a drag, from the series of cos(|v| / 2) and sin(|v| / 2) / |v| in |v|², as far as
+    // a term still changes a double: no root, division or trigonometry.
+    static Quatd FromRotationVector(Vec3d v) {
+        double y = Dot(v, v) / 4;
+        if (!(y < 1.0 / 16))
+            return FromAxisAngle(v, std::sqrt(4 * y));
+        double s = 0.5 * Series(y, kSinOverXSeries);
+        return {Series(y, kCosSeries), v.x * s, v.y * s, v.z * s};
     }
 
     // The rotation taking the standard axes onto an orthonormal right-handed basis.

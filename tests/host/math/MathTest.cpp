@@ -100,6 +100,19 @@ TEST(QuatdTest, SlerpHalfwayIsHalfTheAngle) {
     ExpectNear(Slerp(a, negB, 0.5).Rotate({1, 0, 0}), Slerp(a, b, 0.5).Rotate({1, 0, 0}), 1e-12);
 }
 
+TEST(QuatdTest, RotationVectorTurnsByItsLengthOnEitherSideOfTheSeries) {
+    // From a single pixel's step to well past where the series gives way.
+    for (double angle : {0.0, 1e-9, 0.003, 0.2, 0.49, 0.4999999, 0.5, 0.51, 2.0, 3.1}) {
+        Vec3d axis = Normalize(Vec3d{0.3, -0.8, 0.5});
+        Quatd q = Quatd::FromRotationVector(axis * angle);
+        Quatd expected = Quatd::FromAxisAngle(axis, angle);
+        EXPECT_NEAR(q.w, expected.w, 4e-16) << angle;
+        EXPECT_NEAR(q.x, expected.x, 4e-16) << angle;
+        EXPECT_NEAR(q.y, expected.y, 4e-16) << angle;
+        EXPECT_NEAR(q.z, expected.z, 4e-16) << angle;
+    }
+}
+
 TEST(BoundsTest, ExtendCenterRadiusAndEmpty) {
     Bounds b;
     EXPECT_TRUE(b.IsEmpty());
