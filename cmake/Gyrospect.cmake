@@ -13,7 +13,7 @@ endfunction()
 function(gyro_add_test)
     cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
-    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock gyro_test_main)
     include(GoogleTest)
     gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${GYRO_BIN_DIR}
                          PROPERTIES ENVIRONMENT "GYRO_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
