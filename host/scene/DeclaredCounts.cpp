@@ -41,68 +41,86 @@ std::vector<std::string_view> Words(std::string_view text) {
     return words;
 }
 
-std::optional<std::uint64_t> Count(std::string_view word) {
-    std::uint64_t value = 0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc() || end != word.data() + word.size())
-        return std::nullopt;
-    return value;
+// The runs of digits in text as whole numbers, in order; a run beyond 64 bits counts as
+// the largest. The readers take numbers from words they do not split as we do, so every
+// run counts.
+std::vector<std::uint64_t> Numbers(std::string_view text) {
+    std::vector<std::uint64_t> numbers;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] < '0' || text[i] > '9') {
+            ++i;
+            continue;
+        }
+        std::uint64_t value = 0;
+        auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), value);
+        numbers.push_back(ec == std::errc() ? value : UINT64_MAX);
+        i = std::size_t(end - text.data());
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+    }
+    return numbers;
+}
+
+std::uint64_t SaturatingSum(std::uint64_t a, std::uint64_t b) {
+    return b > UINT64_MAX - a ? UINT64_MAX : a + b;
 }
 
 // Tallies the bytes a PLY body needs at least: one for every property of every element
 // (an element without properties still counts one), in text and in binary alike.
 class PlyTally {
 public:
-    void Line(const std::vector<std::string_view>& words) {
-        if (words.size() == 3 && words[0] == "element") {
-            m_current = Count(words[2]).value_or(0);
+    void Line(std::string_view line, std::string_view first) {
+        if (first == "element") {
+            std::vector<std::uint64_t> numbers = Numbers(line);
+            m_current = numbers.empty() ? 0 : *std::max_element(numbers.begin(), numbers.end());
             m_properties = 0;
-            Add(m_current);
-        } else if (!words.empty() && words[0] == "property" && m_properties++ > 0) {
-            Add(m_current);
+            m_needed = SaturatingSum(m_needed, m_current);
+        } else if (first == "property" && m_properties++ > 0) {
+            m_needed = SaturatingSum(m_needed, m_current);
         }
     }
     std::uint64_t Needed() const { return m_needed; }
 
 private:
-    void Add(std::uint64_t count) {
-        m_needed = count > UINT64_MAX - m_needed ? UINT64_MAX : m_needed + count;
-    }
-
     std::uint64_t m_current = 0;
     std::uint64_t m_properties = 0;
     std::uint64_t m_needed = 0;
 };
 
-// The bytes the PLY body needs and the size of the header, when the header is complete.
-std::optional<std::pair<std::uint64_t, std::uint64_t>> PlyNeeds(std::string_view head) {
+// The bytes the PLY body and header need, when the header is complete.
+std::optional<std::uint64_t> PlyNeeds(std::string_view head) {
     PlyTally tally;
     std::size_t begin = 0;
     while (begin < head.size()) {
         std::size_t end = std::min(head.find('\n', begin), head.size());
-        std::vector<std::string_view> words = Words(head.substr(begin, end - begin));
+        std::string_view line = head.substr(begin, end - begin);
+        std::vector<std::string_view> words = Words(line);
         begin = end + 1;
         if (words.size() == 1 && words[0] == "end_header")
-            return std::pair{tally.Needed(), std::uint64_t(std::min(begin, head.size()))};
-        tally.Line(words);
+            return SaturatingSum(tally.Needed(), std::min(begin, head.size()));
+        if (!words.empty())
+            tally.Line(line, words[0]);
     }
     return std::nullopt;
 }
 
-// The bytes an OFF body needs: three digits for every vertex and one for every face.
-// Comment lines are not skipped, so a header with them is left to the reader.
+// The bytes an OFF body needs: three digits for every vertex and one for every face,
+// counted from the numbers after "OFF" in the first word. Comment lines are not
+// skipped, so a header with them is left to the reader.
 std::optional<std::uint64_t> OffNeeds(std::string_view head) {
-    std::vector<std::string_view> words = Words(head.substr(0, head.find('#')));
-    if (words.size() < 3 || !words[0].ends_with("OFF"))
+    head = head.substr(0, head.find('#'));
+    std::vector<std::string_view> words = Words(head);
+    std::size_t keyword = words.empty() ? std::string_view::npos : words[0].find("OFF");
+    if (keyword == std::string_view::npos)
         return std::nullopt;
+    std::vector<std::uint64_t> numbers =
+        Numbers(head.substr(words[0].data() - head.data() + keyword));
     // nOFF gives the dimension before the counts.
-    std::size_t first = words[0].find('n') != std::string_view::npos ? 2 : 1;
-    if (words.size() < first + 2)
+    std::size_t first = words[0].substr(0, keyword).find('n') != std::string_view::npos ? 1 : 0;
+    if (numbers.size() < first + 2)
         return std::nullopt;
-    std::optional<std::uint64_t> vertices = Count(words[first]), faces = Count(words[first + 1]);
-    if (!vertices || !faces || *vertices > UINT64_MAX / 4 || *faces > UINT64_MAX / 4)
-        return std::nullopt;
-    return 3 * *vertices + *faces;
+    std::uint64_t vertices = numbers[first], faces = numbers[first + 1];
+    return SaturatingSum(SaturatingSum(SaturatingSum(vertices, vertices), vertices), faces);
 }
 
 } // namespace
@@ -116,10 +134,9 @@ std::optional<std::string> CheckDeclaredCounts(const std::filesystem::path& path
     start.remove_prefix(std::min(start.find_first_not_of(" \t\r\n"), start.size()));
     if (start.starts_with("ply")) {
         // The reader would look for the header's end for ever.
-        std::optional<std::pair<std::uint64_t, std::uint64_t>> ply = PlyNeeds(head);
-        if (!ply)
+        needed = PlyNeeds(head);
+        if (!needed)
             return "its header does not end";
-        needed = ply->first + ply->second;
     } else {
         needed = OffNeeds(std::string_view(head).substr(0, 256));
     }

@@ -245,6 +245,13 @@ TEST(ImportTest, FilesThatCannotBeReadSayWhy) {
          "its header declares more elements than the file holds"},
         {Write(dir, "huge.off", "OFF\n20000000 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n"),
          "its header declares more elements than the file holds"},
+        // The readers find counts glued to the words before them, too.
+        {Write(dir, "glued.off", "OFF2000000\n4 2 0\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n3 0 1 2\n"),
+         "its header declares more elements than the file holds"},
+        {Write(dir, "glued-count.ply",
+               "ply\nformat ascii 1.0\nelement 2000000vertex 3\nproperty float x\n"
+               "property float y\nproperty float z\nend_header\n0 0 0\n1 0 0\n0 1 0\n"),
+         "its header declares more elements than the file holds"},
     };
     for (const Case& c : cases) {
         ImportResult result = ImportScene(c.path);
