@@ -39,6 +39,8 @@ std::optional<std::string> CheckFile(const std::filesystem::path& path, std::uin
         return ec.message();
     if (std::filesystem::is_directory(status))
         return "it is a folder, not a file";
+    if (!std::filesystem::is_regular_file(status))
+        return "it is a device or a pipe, not a file";
     size = std::filesystem::file_size(path, ec);
     if (ec)
         return ec.message();

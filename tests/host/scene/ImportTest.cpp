@@ -206,6 +206,7 @@ TEST(ImportTest, FilesThatCannotBeReadSayWhy) {
     } cases[] = {
         {dir.File("missing.obj"), "the file does not exist"},
         {dir.File("models.obj"), "it is a folder, not a file"},
+        {"/dev/zero", "it is a device or a pipe, not a file"},
         {Write(dir, "empty.stl", ""), "the file is empty"},
         {Write(dir, "short.stl", truncated), "the file ends before its 3 triangles"},
         {Write(dir, "none.stl", headerOnly), "the file holds no triangles"},
