@@ -1,5 +1,7 @@
 #include "DeclaredCounts.h"
 
+#include "PlyLists.h"
+
 #include <algorithm>
 #include <charconv>
 #include <fstream>
@@ -9,6 +11,8 @@
 namespace gyro::host {
 
 namespace {
+
+constexpr const char* kTooMany = "its header declares more elements than the file holds";
 
 // Headers are short; a PLY header that does not end within this many bytes is refused.
 constexpr std::size_t kHeadBytes = 1 << 16;
@@ -87,8 +91,13 @@ private:
     std::uint64_t m_needed = 0;
 };
 
+struct PlyHeader {
+    std::uint64_t needed = 0; // bytes of the header and the body
+    std::string_view text;    // to and with its end_header line
+};
+
 // The bytes the PLY body and header need, when the header is complete.
-std::optional<std::uint64_t> PlyNeeds(std::string_view head) {
+std::optional<PlyHeader> PlyNeeds(std::string_view head) {
     PlyTally tally;
     std::size_t begin = 0;
     while (begin < head.size()) {
@@ -96,8 +105,10 @@ std::optional<std::uint64_t> PlyNeeds(std::string_view head) {
         std::string_view line = head.substr(begin, end - begin);
         std::vector<std::string_view> words = Words(line);
         begin = end + 1;
-        if (words.size() == 1 && words[0] == "end_header")
-            return SaturatingSum(tally.Needed(), std::min(begin, head.size()));
+        if (words.size() == 1 && words[0] == "end_header") {
+            std::string_view text = head.substr(0, std::min(begin, head.size()));
+            return PlyHeader{SaturatingSum(tally.Needed(), text.size()), text};
+        }
         if (!words.empty())
             tally.Line(line, words[0]);
     }
@@ -128,20 +139,21 @@ std::optional<std::uint64_t> OffNeeds(std::string_view head) {
 std::optional<std::string> CheckDeclaredCounts(const std::filesystem::path& path,
                                                std::uint64_t fileSize) {
     std::string head = ReadHead(path);
-    std::optional<std::uint64_t> needed;
     // The PLY reader takes a file for PLY as soon as its first word begins so.
     std::string_view start(head);
     start.remove_prefix(std::min(start.find_first_not_of(" \t\r\n"), start.size()));
     if (start.starts_with("ply")) {
         // The reader would look for the header's end for ever.
-        needed = PlyNeeds(head);
-        if (!needed)
+        std::optional<PlyHeader> ply = PlyNeeds(head);
+        if (!ply)
             return "its header does not end";
-    } else {
-        needed = OffNeeds(std::string_view(head).substr(0, 256));
+        if (ply->needed > fileSize)
+            return kTooMany;
+        return CheckPlyLists(path, ply->text);
     }
+    std::optional<std::uint64_t> needed = OffNeeds(std::string_view(head).substr(0, 256));
     if (needed && *needed > fileSize)
-        return "its header declares more elements than the file holds";
+        return kTooMany;
     return std::nullopt;
 }
 

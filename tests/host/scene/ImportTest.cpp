@@ -74,6 +74,19 @@ constexpr char kDamagedPlyBody[] =
     "\x00\x00\x00\x00\x00\x00\x80\x3f\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
     "\x80\x3f\x00\x00\x00\x00\x03\x00\x00\x00\x00\x01\x00\x01\x00\x00\x00\x02\x00\x00\x00";
 
+// A binary PLY triangle whose face gives its length as a 32-bit number.
+std::string BinaryPly(uint32_t faceLength) {
+    std::string ply = "ply\nformat binary_little_endian 1.0\nelement vertex 3\n"
+                      "property float x\nproperty float y\nproperty float z\n"
+                      "element face 1\nproperty list uint int vertex_indices\nend_header\n";
+    const float vertices[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const int32_t corners[3] = {0, 1, 2};
+    ply.append(reinterpret_cast<const char*>(vertices), sizeof vertices);
+    ply.append(reinterpret_cast<const char*>(&faceLength), 4);
+    ply.append(reinterpret_cast<const char*>(corners), sizeof corners);
+    return ply;
+}
+
 } // namespace
 
 TEST(ImportTest, ObjQuadIsTriangulatedSmoothedAndColouredByItsMaterial) {
@@ -131,6 +144,8 @@ TEST(ImportTest, PlyAndOffFacesBecomeTriangles) {
         ExpectUnitNormals(scene.GetMesh(0));
         ExpectNear(scene.VisibleBounds()->min, {0, 0, -3}, 1e-9);
     }
+    // Lengths of 32 bits, which are read before the file is.
+    EXPECT_EQ(Imported(ImportScene(Write(dir, "triangle.ply", BinaryPly(3)))).TriangleCount(), 1u);
 }
 
 TEST(ImportTest, NodeTransformsComposeInDoubleAndMirrorsKeepTheWinding) {
@@ -253,6 +268,14 @@ TEST(ImportTest, FilesThatCannotBeReadSayWhy) {
                "ply\nformat ascii 1.0\nelement 2000000vertex 3\nproperty float x\n"
                "property float y\nproperty float z\nend_header\n0 0 0\n1 0 0\n0 1 0\n"),
          "its header declares more elements than the file holds"},
+        // A face's length, in text or in binary, that the reader allocated for first.
+        {Write(dir, "long-face.ply",
+               "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+               "property float z\nelement face 1\nproperty list uchar int vertex_indices\n"
+               "end_header\n0 0 0\n1 0 0\n0 1 0\n100000000 0 1 2\n"),
+         "a face has more corners than a model can have"},
+        {Write(dir, "long-face-binary.ply", BinaryPly(100000000)),
+         "a face has more corners than a model can have"},
     };
     for (const Case& c : cases) {
         ImportResult result = ImportScene(c.path);

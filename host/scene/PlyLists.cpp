@@ -1,0 +1,283 @@
+#include "PlyLists.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace gyro::host {
+
+namespace {
+
+constexpr const char* kTooLong = "a face has more corners than a model can have";
+
+struct Property {
+    int iSize = 0;       // of a value, or of a list's items
+    int iLengthSize = 0; // of a list's length; 0 for a single value
+    bool bSignedLength = false;
+};
+
+struct Element {
+    std::uint64_t count = 0;
+    std::vector<Property> properties;
+
+    bool HasList() const {
+        return std::any_of(properties.begin(), properties.end(),
+                           [](const Property& p) { return p.iLengthSize > 0; });
+    }
+};
+
+struct Layout {
+    enum class Format { kAscii, kLittleEndian, kBigEndian } format = Format::kAscii;
+    std::vector<Element> elements;
+};
+
+// Bytes of a value of the type; 0 for a name that is none.
+int TypeSize(std::string_view type) {
+    for (auto [name, size] : {std::pair{"char", 1},
+                              {"uchar", 1},
+                              {"int8", 1},
+                              {"uint8", 1},
+                              {"short", 2},
+                              {"ushort", 2},
+                              {"int16", 2},
+                              {"uint16", 2},
+                              {"int", 4},
+                              {"uint", 4},
+                              {"int32", 4},
+                              {"uint32", 4},
+                              {"float", 4},
+                              {"float32", 4},
+                              {"double", 8},
+                              {"float64", 8}})
+        if (type == name)
+            return size;
+    return 0;
+}
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    for (std::size_t i = line.find_first_not_of(" \t\r"); i < line.size();) {
+        std::size_t end = std::min(line.find_first_of(" \t\r", i), line.size());
+        words.push_back(line.substr(i, end - i));
+        i = line.find_first_not_of(" \t\r", end);
+    }
+    return words;
+}
+
+// What the header says of the body; none when it says something the reader will refuse.
+std::optional<Layout> ParseLayout(std::string_view header) {
+    Layout layout;
+    for (std::size_t begin = 0; begin < header.size();) {
+        std::size_t end = std::min(header.find('\n', begin), header.size());
+        std::vector<std::string_view> w = Words(header.substr(begin, end - begin));
+        begin = end + 1;
+        if (w.size() >= 2 && w[0] == "format")
+            layout.format = w[1] == "ascii"                  ? Layout::Format::kAscii
+                            : w[1] == "binary_little_endian" ? Layout::Format::kLittleEndian
+                                                             : Layout::Format::kBigEndian;
+        if (w.size() == 3 && w[0] == "element") {
+            std::uint64_t count = 0;
+            if (std::from_chars(w[2].data(), w[2].data() + w[2].size(), count).ec != std::errc())
+                return std::nullopt;
+            layout.elements.push_back({count, {}});
+        }
+        if (w.size() == 3 && w[0] == "property" && !layout.elements.empty())
+            layout.elements.back().properties.push_back({TypeSize(w[1]), 0, false});
+        if (w.size() == 5 && w[0] == "property" && w[1] == "list" && !layout.elements.empty()) {
+            if (TypeSize(w[2]) == 0)
+                return std::nullopt;
+            layout.elements.back().properties.push_back(
+                {TypeSize(w[3]), TypeSize(w[2]), w[2].find('u') == std::string_view::npos});
+        }
+    }
+    for (const Element& e : layout.elements)
+        for (const Property& p : e.properties)
+            if (p.iSize == 0)
+                return std::nullopt;
+    return layout;
+}
+
+// Reads the body through a buffer; past its end every read fails.
+class BodyReader {
+public:
+    BodyReader(std::FILE* pFile, std::uint64_t offset) : m_pFile(pFile) {
+        std::fseek(pFile, long(offset), SEEK_SET);
+    }
+
+    bool Skip(std::uint64_t bytes) {
+        while (bytes > 0) {
+            if (m_next == m_end && !Fill())
+                return false;
+            std::uint64_t step = std::min<std::uint64_t>(bytes, m_end - m_next);
+            m_next += step;
+            bytes -= step;
+        }
+        return true;
+    }
+    bool Read(unsigned char* p, std::size_t bytes) {
+        for (std::size_t i = 0; i < bytes; ++i) {
+            if (m_next == m_end && !Fill())
+                return false;
+            p[i] = m_buffer[m_next++];
+        }
+        return true;
+    }
+    // The next line that holds more than blanks, without its end; false past the body.
+    // The view lasts until the next call.
+    bool Line(std::string_view& line) {
+        while (NextLine(line))
+            if (line.find_first_not_of(" \t\r") != std::string_view::npos)
+                return true;
+        return false;
+    }
+
+private:
+    bool NextLine(std::string_view& line) {
+        if (m_next == m_end && !Fill())
+            return false;
+        std::size_t n = 0;
+        if (FindLineEnd(n)) {
+            line = {reinterpret_cast<const char*>(m_buffer.data()) + m_next, n};
+            m_next += n + 1;
+            return true;
+        }
+        // The line runs on past the buffer.
+        m_line.clear();
+        do {
+            bool bEnds = FindLineEnd(n);
+            m_line.append(reinterpret_cast<const char*>(m_buffer.data()) + m_next, n);
+            m_next += bEnds ? n + 1 : n;
+            if (bEnds)
+                break;
+        } while (Fill());
+        line = m_line;
+        return true;
+    }
+    // The length of the rest of the buffer's line, and whether the line ends in it.
+    bool FindLineEnd(std::size_t& n) const {
+        const unsigned char* start = m_buffer.data() + m_next;
+        const void* newline = std::memchr(start, '\n', m_end - m_next);
+        n = newline ? std::size_t(static_cast<const unsigned char*>(newline) - start)
+                    : m_end - m_next;
+        return newline != nullptr;
+    }
+
+    bool Fill() {
+        m_next = 0;
+        m_end = std::fread(m_buffer.data(), 1, m_buffer.size(), m_pFile);
+        return m_end > 0;
+    }
+
+    std::FILE* m_pFile;
+    std::vector<unsigned char> m_buffer = std::vector<unsigned char>(1 << 16);
+    std::size_t m_next = 0;
+    std::size_t m_end = 0;
+    std::string m_line;
+};
+
+// The list's length from its bytes in the file's order; the largest value for a
+// negative one.
+std::uint64_t Length(const unsigned char* bytes, const Property& p, bool bBigEndian) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < p.iLengthSize; ++i)
+        value |= std::uint64_t(bytes[bBigEndian ? p.iLengthSize - 1 - i : i]) << (8 * i);
+    bool bNegative = p.bSignedLength && (value >> (8 * p.iLengthSize - 1)) != 0;
+    return bNegative ? UINT64_MAX : value;
+}
+
+// The first too long list of the binary body; none when the body ends before one.
+std::optional<std::string> CheckBinary(BodyReader& reader, const Layout& layout) {
+    bool bBigEndian = layout.format == Layout::Format::kBigEndian;
+    for (const Element& e : layout.elements)
+        for (std::uint64_t i = 0; i < e.count; ++i)
+            for (const Property& p : e.properties) {
+                if (p.iLengthSize == 0) {
+                    if (!reader.Skip(std::uint64_t(p.iSize)))
+                        return std::nullopt;
+                    continue;
+                }
+                unsigned char bytes[8];
+                if (!reader.Read(bytes, std::size_t(p.iLengthSize)))
+                    return std::nullopt;
+                std::uint64_t length = Length(bytes, p, bBigEndian);
+                if (length > kMaxListLength)
+                    return kTooLong;
+                if (!reader.Skip(length * std::uint64_t(p.iSize)))
+                    return std::nullopt;
+            }
+    return std::nullopt;
+}
+
+// The first word of rest, which moves past it; empty at the end.
+std::string_view NextWord(std::string_view& rest) {
+    std::size_t begin = std::min(rest.find_first_not_of(" \t\r"), rest.size());
+    std::size_t end = std::min(rest.find_first_of(" \t\r", begin), rest.size());
+    std::string_view word = rest.substr(begin, end - begin);
+    rest.remove_prefix(end);
+    return word;
+}
+
+// Whether a list of the element's line is longer than a face may be.
+bool IsTooLong(std::string_view line, const Element& e) {
+    for (std::size_t i = 0; i < e.properties.size(); ++i) {
+        std::string_view word = NextWord(line);
+        if (word.empty())
+            return false;
+        if (e.properties[i].iLengthSize == 0)
+            continue;
+        std::uint64_t length = 0;
+        auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), length);
+        if (ec == std::errc::result_out_of_range || length > kMaxListLength)
+            return true;
+        if (ec != std::errc() && !word.empty() && word[0] == '-')
+            return true;
+        for (std::uint64_t k = 0; k < length && i + 1 < e.properties.size(); ++k)
+            NextWord(line);
+    }
+    return false;
+}
+
+// The same for a text body, one element to a line; the reader reads a list's length
+// as the number it is, whatever type the header gives it.
+std::optional<std::string> CheckAscii(BodyReader& reader, const Layout& layout) {
+    std::string_view line;
+    for (const Element& e : layout.elements) {
+        bool bList = e.HasList();
+        for (std::uint64_t i = 0; i < e.count; ++i) {
+            if (!reader.Line(line))
+                return std::nullopt;
+            if (bList && IsTooLong(line, e))
+                return kTooLong;
+        }
+    }
+    return std::nullopt;
+}
+
+bool NeedsReading(const Layout& layout) {
+    for (const Element& e : layout.elements)
+        for (const Property& p : e.properties)
+            if (p.iLengthSize > 0 && (layout.format == Layout::Format::kAscii || p.iLengthSize > 2))
+                return true;
+    return false;
+}
+
+} // namespace
+
+std::optional<std::string> CheckPlyLists(const std::filesystem::path& path,
+                                         std::string_view header) {
+    std::optional<Layout> layout = ParseLayout(header);
+    if (!layout || !NeedsReading(*layout))
+        return std::nullopt;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                         &std::fclose);
+    if (!file)
+        return std::nullopt;
+    BodyReader reader(file.get(), header.size());
+    return layout->format == Layout::Format::kAscii ? CheckAscii(reader, *layout)
+                                                    : CheckBinary(reader, *layout);
+}
+
+} // namespace gyro::host
