@@ -11,6 +11,8 @@ namespace gyro::host {
 
 namespace {
 
+using namespace std::string_view_literals;
+
 constexpr const char* kTooLong = "a face has more corners than a model can have";
 
 struct Property {
@@ -67,36 +69,54 @@ std::vector<std::string_view> Words(std::string_view line) {
     return words;
 }
 
-// What the header says of the body; none when it says something the reader will refuse.
+std::optional<Layout::Format> FormatNamed(std::string_view name) {
+    if (name == "ascii")
+        return Layout::Format::kAscii;
+    if (name == "binary_little_endian")
+        return Layout::Format::kLittleEndian;
+    if (name == "binary_big_endian")
+        return Layout::Format::kBigEndian;
+    return std::nullopt;
+}
+
+// Adds what one header line says to the layout; false for a line that is not PLY, as
+// the reader does not refuse all of those but reads the body otherwise than it says.
+bool AddLine(const std::vector<std::string_view>& w, Layout& layout) {
+    if (w.empty() || w[0] == "comment" || w[0] == "obj_info" || w == std::vector{"ply"sv} ||
+        w == std::vector{"end_header"sv})
+        return true;
+    if (w.size() == 3 && w[0] == "format") {
+        std::optional<Layout::Format> format = FormatNamed(w[1]);
+        layout.format = format.value_or(Layout::Format::kAscii);
+        return format.has_value();
+    }
+    if (w.size() == 3 && w[0] == "element") {
+        std::uint64_t count = 0;
+        auto [end, ec] = std::from_chars(w[2].data(), w[2].data() + w[2].size(), count);
+        layout.elements.push_back({count, {}});
+        return ec == std::errc() && end == w[2].data() + w[2].size();
+    }
+    if (layout.elements.empty() || w[0] != "property")
+        return false;
+    if (w.size() == 3) {
+        layout.elements.back().properties.push_back({TypeSize(w[1]), 0, false});
+        return TypeSize(w[1]) > 0;
+    }
+    bool bList = w.size() == 5 && w[1] == "list" && TypeSize(w[2]) > 0 && TypeSize(w[3]) > 0;
+    layout.elements.back().properties.push_back(
+        {TypeSize(w[3]), TypeSize(w[2]), w[2].find('u') == std::string_view::npos});
+    return bList;
+}
+
+// What the header says of the body; none when a line of it is not PLY.
 std::optional<Layout> ParseLayout(std::string_view header) {
     Layout layout;
     for (std::size_t begin = 0; begin < header.size();) {
         std::size_t end = std::min(header.find('\n', begin), header.size());
-        std::vector<std::string_view> w = Words(header.substr(begin, end - begin));
+        if (!AddLine(Words(header.substr(begin, end - begin)), layout))
+            return std::nullopt;
         begin = end + 1;
-        if (w.size() >= 2 && w[0] == "format")
-            layout.format = w[1] == "ascii"                  ? Layout::Format::kAscii
-                            : w[1] == "binary_little_endian" ? Layout::Format::kLittleEndian
-                                                             : Layout::Format::kBigEndian;
-        if (w.size() == 3 && w[0] == "element") {
-            std::uint64_t count = 0;
-            if (std::from_chars(w[2].data(), w[2].data() + w[2].size(), count).ec != std::errc())
-                return std::nullopt;
-            layout.elements.push_back({count, {}});
-        }
-        if (w.size() == 3 && w[0] == "property" && !layout.elements.empty())
-            layout.elements.back().properties.push_back({TypeSize(w[1]), 0, false});
-        if (w.size() == 5 && w[0] == "property" && w[1] == "list" && !layout.elements.empty()) {
-            if (TypeSize(w[2]) == 0)
-                return std::nullopt;
-            layout.elements.back().properties.push_back(
-                {TypeSize(w[3]), TypeSize(w[2]), w[2].find('u') == std::string_view::npos});
-        }
     }
-    for (const Element& e : layout.elements)
-        for (const Property& p : e.properties)
-            if (p.iSize == 0)
-                return std::nullopt;
     return layout;
 }
 
@@ -269,7 +289,9 @@ bool NeedsReading(const Layout& layout) {
 std::optional<std::string> CheckPlyLists(const std::filesystem::path& path,
                                          std::string_view header) {
     std::optional<Layout> layout = ParseLayout(header);
-    if (!layout || !NeedsReading(*layout))
+    if (!layout)
+        return "its header holds a line that is not PLY";
+    if (!NeedsReading(*layout))
         return std::nullopt;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
                                                          &std::fclose);

@@ -74,10 +74,13 @@ constexpr char kDamagedPlyBody[] =
     "\x00\x00\x00\x00\x00\x00\x80\x3f\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
     "\x80\x3f\x00\x00\x00\x00\x03\x00\x00\x00\x00\x01\x00\x01\x00\x00\x00\x02\x00\x00\x00";
 
-// A binary PLY triangle whose face gives its length as a 32-bit number.
-std::string BinaryPly(uint32_t faceLength) {
+// A binary PLY triangle whose face gives its length as a 32-bit number, with the header
+// line of the vertices' y as given.
+std::string BinaryPly(uint32_t faceLength, const std::string& strYLine = "property float y\n") {
     std::string ply = "ply\nformat binary_little_endian 1.0\nelement vertex 3\n"
-                      "property float x\nproperty float y\nproperty float z\n"
+                      "property float x\n" +
+                      strYLine +
+                      "property float z\n"
                       "element face 1\nproperty list uint int vertex_indices\nend_header\n";
     const float vertices[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
     const int32_t corners[3] = {0, 1, 2};
@@ -276,6 +279,10 @@ TEST(ImportTest, FilesThatCannotBeReadSayWhy) {
          "a face has more corners than a model can have"},
         {Write(dir, "long-face-binary.ply", BinaryPly(100000000)),
          "a face has more corners than a model can have"},
+        // The reader stops an element's properties at a line it does not know and then
+        // reads a face's length from the middle of a vertex.
+        {Write(dir, "stray-line.ply", BinaryPly(3, "propertyy\n")),
+         "its header holds a line that is not PLY"},
     };
     for (const Case& c : cases) {
         ImportResult result = ImportScene(c.path);
