@@ -102,10 +102,11 @@ bool AddLine(const std::vector<std::string_view>& w, Layout& layout) {
         layout.elements.back().properties.push_back({TypeSize(w[1]), 0, false});
         return TypeSize(w[1]) > 0;
     }
-    bool bList = w.size() == 5 && w[1] == "list" && TypeSize(w[2]) > 0 && TypeSize(w[3]) > 0;
+    if (w.size() != 5 || w[1] != "list" || TypeSize(w[2]) == 0 || TypeSize(w[3]) == 0)
+        return false;
     layout.elements.back().properties.push_back(
         {TypeSize(w[3]), TypeSize(w[2]), w[2].find('u') == std::string_view::npos});
-    return bList;
+    return true;
 }
 
 // What the header says of the body; none when a line of it is not PLY.

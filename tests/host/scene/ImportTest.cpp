@@ -283,6 +283,8 @@ TEST(ImportTest, FilesThatCannotBeReadSayWhy) {
         // reads a face's length from the middle of a vertex.
         {Write(dir, "stray-line.ply", BinaryPly(3, "propertyy\n")),
          "its header holds a line that is not PLY"},
+        {Write(dir, "short-property.ply", BinaryPly(3, "property float!y\n")),
+         "its header holds a line that is not PLY"},
     };
     for (const Case& c : cases) {
         ImportResult result = ImportScene(c.path);
