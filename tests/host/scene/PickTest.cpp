@@ -172,3 +172,23 @@ TEST(PickTest, IdenticalTrianglesAndALongRowStillBuildAUsableTree) {
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->point.x, x + 0.1, 1e-6 * x);
 }
+
+// Meshes this large build their tree on another thread: a pick waits for it, and a
+// scene moved or destroyed meanwhile neither frees what the build reads nor waits for
+// ever.
+TEST(PickTest, TreesStillBuildingServeAPickAndOutliveNoScene) {
+    Mesh field = MakeHeightField(200, 10);
+    ASSERT_GE(field.TriangleCount(), 1u << 16);
+    for (int i = 0; i < 3; ++i) {
+        Scene building;
+        building.AddMesh(field);
+        building.AddMesh(field); // the first entry moves while its tree is built
+    }
+    Scene scene;
+    scene.AddMesh(field);
+    Scene moved = std::move(scene);
+    auto hit = moved.Pick({{0.3, 5, 0.2}, {0, -1, 0}});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.x, 0.3, 1e-9);
+    EXPECT_NEAR(hit->point.z, 0.2, 1e-9);
+}
