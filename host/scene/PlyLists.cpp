@@ -34,7 +34,17 @@ struct Element {
 struct Layout {
     enum class Format { kAscii, kLittleEndian, kBigEndian } format = Format::kAscii;
     std::vector<Element> elements;
+    bool bUnknownElement = false;
 };
+
+// The elements the reader reads past correctly; it takes the data of others for faces
+// or reads gigabytes of lists out of them.
+bool IsKnownElement(std::string_view name) {
+    for (std::string_view known : {"vertex", "face", "edge", "tristrips", "material"})
+        if (name == known)
+            return true;
+    return false;
+}
 
 // Bytes of a value of the type; 0 for a name that is none.
 int TypeSize(std::string_view type) {
@@ -91,6 +101,7 @@ bool AddLine(const std::vector<std::string_view>& w, Layout& layout) {
         return format.has_value();
     }
     if (w.size() == 3 && w[0] == "element") {
+        layout.bUnknownElement = layout.bUnknownElement || !IsKnownElement(w[1]);
         std::uint64_t count = 0;
         auto [end, ec] = std::from_chars(w[2].data(), w[2].data() + w[2].size(), count);
         layout.elements.push_back({count, {}});
@@ -292,6 +303,8 @@ std::optional<std::string> CheckPlyLists(const std::filesystem::path& path,
     std::optional<Layout> layout = ParseLayout(header);
     if (!layout)
         return "its header holds a line that is not PLY";
+    if (layout->bUnknownElement)
+        return "it holds elements other than vertices, faces, edges, strips and materials";
     if (!NeedsReading(*layout))
         return std::nullopt;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),

@@ -285,6 +285,13 @@ TEST(ImportTest, FilesThatCannotBeReadSayWhy) {
          "its header holds a line that is not PLY"},
         {Write(dir, "short-property.ply", BinaryPly(3, "property float!y\n")),
          "its header holds a line that is not PLY"},
+        // An element of its own, which the reader took for faces or read gigabytes out of.
+        {Write(dir, "own-element.ply",
+               "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+               "property float z\nelement custom 2\nproperty float a\nelement face 1\n"
+               "property list int int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n5\n"
+               "6\n3 0 1 2\n"),
+         "it holds elements other than vertices, faces, edges, strips and materials"},
     };
     for (const Case& c : cases) {
         ImportResult result = ImportScene(c.path);
