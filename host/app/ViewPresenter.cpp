@@ -22,7 +22,11 @@ public:
             return true;
         return m_pView->Resize(size, strError);
     }
-    host::Renderer& GetRenderer() override { return m_pView->GetRenderer(); }
+    void SetScene(const host::Scene* pScene) override { m_pView->SetScene(pScene); }
+    const host::RenderStyle& Style() const override { return m_pView->GetRenderer().Style(); }
+    void SetStyle(const host::RenderStyle& style) override {
+        m_pView->GetRenderer().SetStyle(style);
+    }
     void Draw(const host::Camera& camera, const host::OverlayState& overlay) override {
         m_pView->Draw(camera, overlay);
         m_pView->Read(m_frame);
@@ -51,6 +55,10 @@ public:
     bool Start(const RECT& rcView, std::string& strError) {
         if (!Place(rcView, strError))
             return false;
+        if (!m_pContext->MakeCurrent()) {
+            strError = "cannot make the view's OpenGL context current";
+            return false;
+        }
         m_pRenderer = host::Renderer::Create(m_pContext->Gl(), strError);
         return m_pRenderer != nullptr;
     }
@@ -60,7 +68,14 @@ public:
         m_pContext = m_backend.AttachGlView(m_hTop, rcView, strError);
         return m_pContext != nullptr;
     }
-    host::Renderer& GetRenderer() override { return *m_pRenderer; }
+    // Pop-ups and dialogs may have made a context of their own current since the last
+    // frame, so every call that reaches OpenGL makes the view's current first.
+    void SetScene(const host::Scene* pScene) override {
+        if (m_pContext->MakeCurrent())
+            m_pRenderer->SetScene(pScene);
+    }
+    const host::RenderStyle& Style() const override { return m_pRenderer->Style(); }
+    void SetStyle(const host::RenderStyle& style) override { m_pRenderer->SetStyle(style); }
     void Draw(const host::Camera& camera, const host::OverlayState& overlay) override {
         GlFramebuffer* pFramebuffer = m_backend.BeginGlFrame(m_hTop);
         if (!pFramebuffer)

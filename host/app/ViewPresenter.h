@@ -22,7 +22,10 @@ public:
     // The view's rectangle in the coordinates of its top-level window; false with one
     // line in strError when the view cannot take that size.
     virtual bool Place(const RECT& rcView, std::string& strError) = 0;
-    virtual host::Renderer& GetRenderer() = 0;
+    // The scene to draw (null: none); its meshes go into the view's GPU buffers now.
+    virtual void SetScene(const host::Scene* pScene) = 0;
+    virtual const host::RenderStyle& Style() const = 0;
+    virtual void SetStyle(const host::RenderStyle& style) = 0;
     // Draws one frame at the view's size and shows it.
     virtual void Draw(const host::Camera& camera, const host::OverlayState& overlay) = 0;
     // The last frame drawn.

@@ -81,11 +81,12 @@ bool Viewer::Start(std::string& strError) {
     PlaceFirstCamera();
     if (m_options.bSpaceMouse)
         m_spaceMouse.Open();
+    // The window goes on the screen whole: its first frame is drawn before it shows.
+    DrawFrame();
     ShowWindow(Frame(), SW_SHOW);
     SetFocus(View());
     if (m_messages.empty())
         m_pWindow->SetStatusText("Ready");
-    RequestFrame();
     return true;
 }
 
@@ -100,7 +101,7 @@ void Viewer::PlaceFirstCamera() {
 }
 
 void Viewer::SetScene(std::shared_ptr<const host::Scene> pScene) {
-    m_pPresenter->GetRenderer().SetScene(pScene.get());
+    m_pPresenter->SetScene(pScene.get());
     m_pState->SetScene(std::move(pScene));
 }
 
@@ -129,9 +130,9 @@ void Viewer::DrawPendingFrame() {
 
 void Viewer::DrawFrame() {
     m_bFrameWanted = false;
-    host::RenderStyle style = m_pPresenter->GetRenderer().Style();
+    host::RenderStyle style = m_pPresenter->Style();
     style.bEdges = m_bEdges;
-    m_pPresenter->GetRenderer().SetStyle(style);
+    m_pPresenter->SetStyle(style);
     host::NavEngine* pEngine = m_pState->Engine();
     m_pPresenter->Draw(m_pState->ViewCamera(), pEngine ? pEngine->Overlay() : host::OverlayState{});
     ++m_iFramesDrawn;

@@ -27,6 +27,11 @@ bool OffscreenView::Resize(SIZE szView, std::string& strError) {
     return m_pFramebuffer->Resize(szView.cx, szView.cy, strError);
 }
 
+void OffscreenView::SetScene(const Scene* pScene) {
+    m_pContext->MakeCurrent();
+    m_pRenderer->SetScene(pScene);
+}
+
 void OffscreenView::Draw(const Camera& camera, const OverlayState& overlay) {
     m_pContext->MakeCurrent();
     m_pFramebuffer->Bind();

@@ -26,6 +26,8 @@ public:
     bool Resize(SIZE szView, std::string& strError);
 
     Renderer& GetRenderer() { return *m_pRenderer; }
+    // The renderer's scene, uploaded with the view's context current.
+    void SetScene(const Scene* pScene);
     const GlFunctions& Gl() const { return m_pContext->Gl(); }
 
     // Draws one frame and waits until the GPU has finished it.

@@ -154,6 +154,10 @@ EglContext::~EglContext() {
     }
 }
 
+bool EglContext::IsCurrent() const {
+    return m_hContext != EGL_NO_CONTEXT && eglGetCurrentContext() == m_hContext;
+}
+
 bool EglContext::MakeCurrent() {
     return eglMakeCurrent(m_hDisplay, m_hSurface, m_hSurface, m_hContext) == EGL_TRUE;
 }

@@ -18,6 +18,7 @@ public:
     ~EglContext() override;
 
     bool MakeCurrent() override;
+    bool IsCurrent() const override;
 
 private:
     EglContext() = default;

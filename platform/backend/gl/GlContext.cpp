@@ -2,8 +2,12 @@
 
 namespace gyro {
 
+bool IsCurrentGlContext(const GlContext* pContext) {
+    return pContext->IsCurrent();
+}
+
 bool GlContext::LoadFunctions(GlProcLoader pfnLoader, std::string& strError) {
-    if (!m_gl.Load(pfnLoader, strError)) {
+    if (!m_gl.Load(pfnLoader, strError, this)) {
         return false;
     }
     GLint iMajor = 0;

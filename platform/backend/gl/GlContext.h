@@ -15,6 +15,10 @@ public:
     virtual ~GlContext() = default;
 
     virtual bool MakeCurrent() = 0;
+    // Whether this context is the calling thread's current one. Other code (a 2D
+    // renderer of the windowing library, say) may make its own context current at any
+    // time, so code that draws makes its context current first.
+    virtual bool IsCurrent() const = 0;
     const GlFunctions& Gl() const { return m_gl; }
 
 protected:

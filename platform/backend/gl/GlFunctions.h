@@ -4,11 +4,45 @@
 
 #include <GL/glcorearb.h>
 
+#include <cassert>
 #include <string>
 
 namespace gyro {
 
 using GlProcLoader = void* (*)(const char* pszName);
+
+class GlContext;
+// True when pContext is the calling thread's current context.
+bool IsCurrentGlContext(const GlContext* pContext);
+
+#ifdef NDEBUG
+template <class Fn> using GlEntry = Fn;
+#else
+// In debug builds every call checks that the context the entry point was resolved for
+// is the current one: a pop-up's renderer, for instance, may have made its own context
+// current, and GL objects made there are not the view's.
+template <class Fn> class GlEntry;
+template <class R, class... Args> class GlEntry<R (*)(Args...)> {
+public:
+    GlEntry() = default;
+    GlEntry(std::nullptr_t) {}
+    GlEntry& operator=(R (*pfn)(Args...)) {
+        m_pfn = pfn;
+        return *this;
+    }
+    void SetOwner(const GlContext* pOwner) { m_pOwner = pOwner; }
+    explicit operator bool() const { return m_pfn != nullptr; }
+    R operator()(Args... args) const {
+        assert((m_pOwner == nullptr || IsCurrentGlContext(m_pOwner)) &&
+               "an OpenGL call while another context is current");
+        return m_pfn(args...);
+    }
+
+private:
+    R (*m_pfn)(Args...) = nullptr;
+    const GlContext* m_pOwner = nullptr;
+};
+#endif
 
 // X(type, Name): the table member `Name` holds the entry point "gl" #Name.
 #define GYRO_GL_FUNCTIONS(X)                                                                       \
@@ -78,12 +112,14 @@ using GlProcLoader = void* (*)(const char* pszName);
     X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)
 
 struct GlFunctions {
-#define GYRO_GL_DECLARE(type, name) type name = nullptr;
+#define GYRO_GL_DECLARE(type, name) GlEntry<type> name = nullptr;
     GYRO_GL_FUNCTIONS(GYRO_GL_DECLARE)
 #undef GYRO_GL_DECLARE
 
     // Resolves every entry point; on a miss names it in strError and returns false.
-    bool Load(GlProcLoader pfnLoader, std::string& strError);
+    // pOwner, when given, is the context they belong to, checked at every call in debug
+    // builds.
+    bool Load(GlProcLoader pfnLoader, std::string& strError, const GlContext* pOwner = nullptr);
 };
 
 } // namespace gyro

@@ -50,6 +50,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string& strError) {
     // Closing the last window is the application's decision, not a quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The 2D pixels are made on the CPU and go to the display as they are. Left to itself
+    // SDL would show every window's pixels through an OpenGL renderer of its own: one
+    // more context per pop-up, made current behind the 3D view's back, whose first frame
+    // can stay black.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Without a display named SDL would only try its way down to the offscreen driver,
     // and the display libraries would say so on stderr in their own words first.
     if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER")) {

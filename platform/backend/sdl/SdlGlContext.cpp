@@ -35,6 +35,10 @@ SdlGlContext::~SdlGlContext() {
     }
 }
 
+bool SdlGlContext::IsCurrent() const {
+    return m_hContext != nullptr && SDL_GL_GetCurrentContext() == m_hContext;
+}
+
 bool SdlGlContext::MakeCurrent() {
     return SDL_GL_MakeCurrent(m_pWindow, m_hContext) == 0;
 }

@@ -18,6 +18,7 @@ public:
     ~SdlGlContext() override;
 
     bool MakeCurrent() override;
+    bool IsCurrent() const override;
     void SwapBuffers();
 
 private:

@@ -92,6 +92,10 @@ void SdlTopLevel::Move(const RECT& rcScreen) {
         rcOld.bottom - rcOld.top != rcScreen.bottom - rcScreen.top) {
         SDL_SetWindowSize(m_pWindow, Side(rcScreen.right - rcScreen.left),
                           Side(rcScreen.bottom - rcScreen.top));
+        m_bResized = true;
+        if (!m_bMapped) {
+            TakeDrawableSize();
+        }
         Invalidate();
     }
 }
@@ -100,21 +104,26 @@ bool SdlTopLevel::TakeScreenRect(const RECT& rcScreen) {
     if (rcScreen == m_rcScreen) {
         return false;
     }
+    m_bResized = m_bResized ||
+                 rcScreen.right - rcScreen.left != m_rcScreen.right - m_rcScreen.left ||
+                 rcScreen.bottom - rcScreen.top != m_rcScreen.bottom - m_rcScreen.top;
     m_rcScreen = rcScreen;
     Invalidate();
     return true;
 }
 
+// A window is put on the screen at the first Flush that has pixels for it, and drawn
+// right away, so it never shows before its pixels do.
 void SdlTopLevel::Show(bool bShow) {
     if (bShow == m_bVisible) {
         return;
     }
     m_bVisible = bShow;
     if (bShow) {
-        SDL_ShowWindow(m_pWindow);
         Invalidate();
-    } else {
+    } else if (m_bMapped) {
         SDL_HideWindow(m_pWindow);
+        m_bMapped = false;
     }
 }
 
@@ -163,6 +172,10 @@ void SdlTopLevel::Flush() {
         return;
     }
     m_bRecompose = false;
+    if (!m_bMapped) {
+        SDL_ShowWindow(m_pWindow);
+        m_bMapped = true;
+    }
     if (m_pGl != nullptr) {
         DrawGl();
         m_pGl->SwapBuffers();

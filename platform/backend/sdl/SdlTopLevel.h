@@ -51,7 +51,8 @@ public:
     void Present(const PixelView& pixels, const RECT& rcDirty);
     // Marks the pixels as lost on the screen, so the next Flush shows them again.
     void Invalidate();
-    // Shows what changed since the last call.
+    // Shows what changed since the last call; a window shown without pixels goes on the
+    // screen here, with its first pixels.
     void Flush();
     // The pixels on the screen (0x00RRGGBB, top row first).
     bool ReadPixels(std::vector<DWORD>& rgPixels, SIZE& size);
@@ -70,6 +71,7 @@ private:
     void StopRenderer();
     void DrawRenderer();
     void DrawGl();
+    void TakeDrawableSize();
     void ReleaseGl();
     void ReadRendererPixels(std::vector<DWORD>& rgPixels);
     void ReadGlPixels(std::vector<DWORD>& rgPixels);
@@ -79,7 +81,8 @@ private:
     RECT m_rcScreen;
     bool m_bPopup;
     bool m_bGlCapable;
-    bool m_bVisible = false;
+    bool m_bVisible = false; // shown as far as the window system is concerned
+    bool m_bMapped = false;  // on the screen: from the first Flush with pixels on
 
     std::vector<DWORD> m_rgPixels;
     SIZE m_szPixels;
@@ -95,6 +98,7 @@ private:
     std::unique_ptr<GlFramebuffer> m_pView;
     RECT m_rcView{};
     bool m_bViewDrawn = false;
+    bool m_bResized = false; // the context must be bound again before it composes
 };
 
 } // namespace gyro

@@ -70,6 +70,7 @@ void SdlTopLevel::DrawGl() {
     if (!m_pGl->MakeCurrent()) {
         return;
     }
+    TakeDrawableSize();
     if (!IsEmptyRect(m_rcDirty)) {
         m_pCompositor->Upload(Pixels(), m_rcDirty);
         m_rcDirty = RECT{};
@@ -78,6 +79,17 @@ void SdlTopLevel::DrawGl() {
     int cy = 0;
     SDL_GL_GetDrawableSize(m_pWindow, &cx, &cy);
     m_pCompositor->Compose(SIZE{cx, cy}, m_bViewDrawn ? m_pView.get() : nullptr, m_rcView);
+}
+
+// A software driver takes its window's size for the back buffer only at a swap, so the
+// first frame after a resize would compose the new size into a buffer of the old one (the
+// top rows cut off, a black strip at the bottom). One swap first makes it take the new
+// size; it shows the last frame again, or nothing while the window is hidden.
+void SdlTopLevel::TakeDrawableSize() {
+    if (m_bResized && m_pGl != nullptr && m_pGl->MakeCurrent()) {
+        m_pGl->SwapBuffers();
+        m_bResized = false;
+    }
 }
 
 void SdlTopLevel::ReadGlPixels(std::vector<DWORD>& rgPixels) {
@@ -108,9 +120,13 @@ GlContext* SdlTopLevel::AttachGlView(const RECT& rcView, std::string& strError) 
             return nullptr;
         }
         m_bViewDrawn = false;
+    } else if (!m_pGl->MakeCurrent()) {
+        strError =
+            std::string("SDL: cannot make the window's OpenGL context current: ") + SDL_GetError();
+        return nullptr;
     } else if (m_pView->Width() != cx || m_pView->Height() != cy) {
         // Reallocated buffers hold nothing yet.
-        if (!m_pGl->MakeCurrent() || !m_pView->Resize(cx, cy, strError)) {
+        if (!m_pView->Resize(cx, cy, strError)) {
             return nullptr;
         }
         m_bViewDrawn = false;

@@ -1,11 +1,18 @@
 // The viewer in a real window on a private X server: the scene, the Navigation menu
-// and the toolbar are on the screen.
+// and the toolbar are on the screen, the first frame shown is the whole window, and a
+// model opened through the menu's dialog is drawn.
 #include "E2eFixture.h"
+#include "XScreen.h"
 #include "XvfbServer.h"
 
+#include "host/app/AppCommands.h"
 #include "platform/registry/Registry.h"
 
+#include <SDL2/SDL.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <set>
 #include <thread>
 
@@ -73,6 +80,123 @@ TEST(WindowTest, TheRealWindowShowsTheSceneTheNavigationMenuAndTheToolbar) {
     pViewer.reset();
     pDisplay.reset();
     RegSetDatabasePath(nullptr);
+}
+
+// A viewer in a real window on a private X server and a registry of the test's own.
+class RealWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GYRO_START_XVFB(m_xvfb);
+        RegSetDatabasePath(m_dir.File("registry.db").c_str());
+        std::string strError;
+        m_pDisplay = CreateWindowDisplay(strError);
+        ASSERT_TRUE(m_pDisplay) << strError;
+        m_pViewer = Viewer::Create(*m_pDisplay, ViewerOptions{{400, 300}, "", false}, strError);
+        ASSERT_TRUE(m_pViewer) << strError;
+    }
+    void TearDown() override {
+        m_pViewer.reset();
+        m_pDisplay.reset();
+        RegSetDatabasePath(nullptr);
+    }
+    // Pushes what typing the text and pressing Enter gives.
+    static void TypeLine(const std::string& strText) {
+        SDL_Event text{};
+        text.type = SDL_TEXTINPUT;
+        for (char ch : strText) {
+            text.text.text[0] = ch;
+            SDL_PushEvent(&text);
+        }
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = SDLK_RETURN;
+        SDL_PushEvent(&key);
+        key.type = SDL_KEYUP;
+        SDL_PushEvent(&key);
+    }
+
+    XvfbServer m_xvfb;
+    TempDir m_dir;
+    std::unique_ptr<Display> m_pDisplay;
+    std::unique_ptr<Viewer> m_pViewer;
+};
+
+int Brightness(std::uint32_t px) {
+    return static_cast<int>(((px >> 16) & 0xFF) + ((px >> 8) & 0xFF) + (px & 0xFF)) / 3;
+}
+
+// The window is on the screen as soon as it shows, and what the screen shows then is the
+// whole window: the menu bar at the top, the toolbar's images below it, the scene, and
+// the status bar in the last rows (not a black strip).
+TEST_F(RealWindowTest, TheFirstFrameOnTheScreenIsTheWholeWindow) {
+    RECT rcFrame;
+    GetWindowRect(m_pViewer->Frame(), &rcFrame);
+    // The first image of the window that reaches the screen, whatever it is.
+    ScreenImage screen;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto isBlank = [&screen] {
+        return std::all_of(screen.pixels.begin(), screen.pixels.end(),
+                           [](std::uint32_t px) { return px == 0; });
+    };
+    do {
+        gyro::PumpMessages();
+        ASSERT_TRUE(ReadScreen(rcFrame, screen));
+    } while (isBlank() && std::chrono::steady_clock::now() < deadline);
+
+    RECT rcToolbar;
+    GetWindowRect(m_pViewer->Toolbar(), &rcToolbar);
+    ASSERT_GT(rcToolbar.top, rcFrame.top) << "a menu bar above the toolbar";
+    int iMenuText = 0;
+    for (LONG y = rcFrame.top; y < rcToolbar.top; ++y)
+        for (LONG x = rcFrame.left; x < rcFrame.left + 40; ++x)
+            iMenuText += Brightness(screen.At(x, y)) < 60;
+    EXPECT_GT(iMenuText, 10) << "the menu bar's \"File\"";
+    int iImages = 0;
+    for (LONG y = rcToolbar.top; y < rcToolbar.bottom; ++y)
+        for (LONG x = rcToolbar.left; x < rcToolbar.left + 6 * TOOLBAR_BUTTON_WIDTH; ++x)
+            iImages += IsSaturated(screen.At(x, y));
+    EXPECT_GT(iImages, 40) << "the toolbar's images where the toolbar is";
+    for (LONG x = rcFrame.left + 2; x < rcFrame.right - 2; x += 37)
+        EXPECT_GT(Brightness(screen.At(x, rcFrame.bottom - 3)), 100) << "the status bar at x " << x;
+    RECT rcView;
+    GetWindowRect(m_pViewer->View(), &rcView);
+    int iScene = 0;
+    for (LONG y = rcView.top; y < rcView.bottom; ++y)
+        for (LONG x = rcView.left; x < rcView.right; ++x)
+            iScene += IsSaturated(screen.At(x, y));
+    EXPECT_GT(iScene, 2000) << "the coloured shapes of the built-in scene";
+}
+
+// Dialogs and pop-ups shown through OpenGL, as SDL does on its own on many desktops: each
+// of them makes a context of its own current.
+class RealWindowGlPopupsTest : public RealWindowTest {
+protected:
+    void SetUp() override {
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "1", 1);
+        RealWindowTest::SetUp();
+    }
+    void TearDown() override {
+        RealWindowTest::TearDown();
+        unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+    }
+};
+
+// File > Open... through its dialog: the model is drawn in the view, although the
+// dialog's context was current when it arrived.
+TEST_F(RealWindowGlPopupsTest, AModelOpenedThroughTheDialogIsDrawn) {
+    std::string strBox = m_dir.File("box.stl");
+    WriteBoxStl(strBox, {0, 0, 0}, {1, 1, 1});
+    TypeLine(strBox);
+    m_pViewer->OnCommand(ID_APP_OPEN);
+    ASSERT_NE(m_pViewer->Scene()->MeshCount(), 0u);
+
+    FrameImage frame;
+    ASSERT_TRUE(m_pViewer->ReadFrame(frame));
+    // The box fills the middle of the fitted view; the background shows at the edge.
+    std::uint32_t pxMiddle = frame.At(frame.cx / 2, frame.cy / 2);
+    std::uint32_t pxEdge = frame.At(2, frame.cy / 2);
+    EXPECT_GT(std::abs(Brightness(pxMiddle) - Brightness(pxEdge)), 30)
+        << std::hex << pxMiddle << " against the background's " << pxEdge;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "SdlBackendFixture.h"
+#include "XScreen.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +49,25 @@ TEST_F(SdlBackendTest, ANewSizeIsShownWhole) {
     Read(kFrame);
     EXPECT_EQ(m_szRead, (SIZE{32, 24}));
     EXPECT_EQ(At(31, 23), kGrey);
+}
+
+// A window shown before it was painted (a tooltip, a message box) stays off the screen
+// until its pixels come, and then appears with them.
+TEST_F(SdlBackendTest, AWindowGoesOnTheScreenWithItsPixelsNeverBefore) {
+    constexpr HWND kTip{8u};
+    constexpr RECT kTipRect{300, 200, 340, 216};
+    ASSERT_TRUE(m_pBackend->CreateTopLevel(kTip, kTipRect, WS_POPUP, kFrame));
+    m_pBackend->ShowTopLevel(kTip, true);
+    m_pBackend->Flush();
+    EXPECT_EQ(SDL_GetWindowFlags(m_pBackend->GetSdlWindow(kTip)) & SDL_WINDOW_SHOWN, 0u);
+
+    PresentAll(kTip, Image(40, 16, kRed), 40, 16);
+    m_pBackend->Flush();
+    EXPECT_NE(SDL_GetWindowFlags(m_pBackend->GetSdlWindow(kTip)) & SDL_WINDOW_SHOWN, 0u);
+    ScreenImage screen;
+    ASSERT_TRUE(ReadScreen(kTipRect, screen));
+    EXPECT_EQ(screen.At(300, 200), kRed);
+    EXPECT_EQ(screen.At(339, 215), kRed);
 }
 
 TEST_F(SdlBackendTest, BadPresentsAreIgnored) {

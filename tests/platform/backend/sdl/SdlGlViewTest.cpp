@@ -1,4 +1,7 @@
 #include "SdlBackendFixture.h"
+#include "XScreen.h"
+
+#include <algorithm>
 
 namespace gyro::test {
 namespace {
@@ -69,6 +72,54 @@ TEST_F(SdlGlViewTest, MovesTheViewAndGoesBackTo2dWhenDetached) {
     EXPECT_EQ(m_pBackend->BeginGlFrame(kFrame), nullptr);
     Read(kFrame);
     EXPECT_EQ(At(5, 5), kBlue);
+}
+
+// Pop-ups show their pixels without OpenGL contexts of their own, so the view's context
+// stays current and what the viewer makes in it lands there.
+TEST_F(SdlGlViewTest, PopupsLeaveTheViewsContextCurrent) {
+    std::string strError;
+    m_pGl = m_pBackend->AttachGlView(kFrame, kView, strError);
+    ASSERT_NE(m_pGl, nullptr) << strError;
+    constexpr HWND kTip{8u};
+    ASSERT_TRUE(m_pBackend->CreateTopLevel(kTip, RECT{300, 200, 340, 216}, WS_POPUP, kFrame));
+    m_pBackend->ShowTopLevel(kTip, true);
+    PresentAll(kTip, Image(40, 16, kRed), 40, 16);
+    m_pBackend->Flush();
+    EXPECT_TRUE(m_pGl->IsCurrent());
+}
+
+// A window that grows after its view was attached (a menu bar added before it shows, the
+// user resizing it) is on the screen whole at its new size: nothing cut off at the top,
+// no black strip at the bottom.
+TEST_F(SdlGlViewTest, AGrownWindowIsOnTheScreenWhole) {
+    for (bool bShownFirst : {false, true}) {
+        SCOPED_TRACE(bShownFirst ? "grown while shown" : "grown before it shows");
+        m_pBackend->ShowTopLevel(kFrame, bShownFirst);
+        PresentAll(kFrame, Image(64, 48, kGrey), 64, 48);
+        std::string strError;
+        m_pGl = m_pBackend->AttachGlView(kFrame, kView, strError);
+        ASSERT_NE(m_pGl, nullptr) << strError;
+        DrawView(1, 0, 0);
+        m_pBackend->Flush();
+
+        constexpr RECT kGrown{100, 80, 164, 152}; // 64 × 72
+        m_pBackend->MoveTopLevel(kFrame, kGrown);
+        auto rgPixels = Image(64, 72, kGrey);
+        std::fill_n(rgPixels.begin(), 64 * 2, kBlue);
+        std::fill(rgPixels.end() - 64 * 2, rgPixels.end(), kGreen);
+        PresentAll(kFrame, rgPixels, 64, 72);
+        m_pBackend->ShowTopLevel(kFrame, true);
+        DrawView(1, 0, 0);
+        m_pBackend->Flush();
+
+        ScreenImage screen;
+        ASSERT_TRUE(ReadScreen(kGrown, screen));
+        EXPECT_EQ(screen.At(110, 80), kBlue);
+        EXPECT_EQ(screen.At(110, 151), kGreen);
+        EXPECT_EQ(screen.At(130, 90), kRed);
+        m_pBackend->DetachGlView(kFrame);
+        m_pBackend->MoveTopLevel(kFrame, kFrameRect);
+    }
 }
 
 TEST_F(SdlGlViewTest, RefusesWindowsThatCannotHostAView) {
