@@ -83,6 +83,7 @@ SdlBackend::~SdlBackend() {
     SetWindowBackend(m_pPrevious);
     SDL_CaptureMouse(SDL_FALSE);
     m_mapWindows.clear();
+    m_mapOwners.clear();
     m_mapCursors.clear();
     m_pArrow.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -121,6 +122,7 @@ bool SdlBackend::CreateTopLevel(HWND hWnd, const RECT& rcScreen, DWORD dwStyle, 
         return false;
     }
     pTop->SetOwner(Find(hOwner));
+    m_mapOwners[hWnd] = hOwner;
     m_mapWindows.emplace(hWnd, std::move(pTop));
     return true;
 }
@@ -132,7 +134,27 @@ void SdlBackend::DestroyTopLevel(HWND hWnd) {
     if (m_hTopmost == hWnd) {
         m_hTopmost = HWND{};
     }
+    bool bHadKeyboard = HasKeyboard(hWnd);
     m_mapWindows.erase(hWnd);
+    if (bHadKeyboard) {
+        GiveKeyboardToOwner(hWnd);
+    }
+    m_mapOwners.erase(hWnd);
+}
+
+bool SdlBackend::HasKeyboard(HWND hWnd) const {
+    SdlTopLevel* pTop = Find(hWnd);
+    return pTop != nullptr && SDL_GetKeyboardFocus() == pTop->Window();
+}
+
+// A dialog that closes hands the keyboard back to the window it belongs to; without a
+// window manager to do it, the keyboard would go nowhere.
+void SdlBackend::GiveKeyboardToOwner(HWND hWnd) {
+    auto it = m_mapOwners.find(hWnd);
+    SdlTopLevel* pOwner = it != m_mapOwners.end() ? Find(it->second) : nullptr;
+    if (pOwner != nullptr && pOwner->IsVisible()) {
+        SDL_SetWindowInputFocus(pOwner->Window());
+    }
 }
 
 void SdlBackend::MoveTopLevel(HWND hWnd, const RECT& rcScreen) {
@@ -143,7 +165,11 @@ void SdlBackend::MoveTopLevel(HWND hWnd, const RECT& rcScreen) {
 
 void SdlBackend::ShowTopLevel(HWND hWnd, bool bShow) {
     if (SdlTopLevel* pTop = Find(hWnd)) {
+        bool bHadKeyboard = !bShow && HasKeyboard(hWnd);
         pTop->Show(bShow);
+        if (bHadKeyboard) {
+            GiveKeyboardToOwner(hWnd);
+        }
     }
 }
 

@@ -64,6 +64,8 @@ private:
     SdlBackend() = default;
     SdlTopLevel* Find(HWND hWnd) const;
     SdlTopLevel* FindSdl(Uint32 idWindow) const;
+    bool HasKeyboard(HWND hWnd) const;
+    void GiveKeyboardToOwner(HWND hWnd);
     // Turns one SDL event into backend events at the end of m_queue.
     void Translate(const SDL_Event& sdlEvent);
     void TranslateButton(const SDL_MouseButtonEvent& sdlEvent);
@@ -89,6 +91,7 @@ private:
     };
 
     std::unordered_map<HWND, std::unique_ptr<SdlTopLevel>> m_mapWindows;
+    std::unordered_map<HWND, HWND> m_mapOwners;
     std::unordered_map<HCURSOR, CachedCursor> m_mapCursors;
     CursorPtr m_pArrow;
     std::deque<BackendEvent> m_queue;

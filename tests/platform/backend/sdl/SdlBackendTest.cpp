@@ -70,6 +70,39 @@ TEST_F(SdlBackendTest, AWindowGoesOnTheScreenWithItsPixelsNeverBefore) {
     EXPECT_EQ(screen.At(339, 215), kRed);
 }
 
+// A dialog that closes hands the keyboard back to the window it belongs to, also where
+// no window manager does (the keyboard would go nowhere, and shortcuts with it).
+TEST_F(SdlBackendTest, AClosedDialogGivesTheKeyboardBackToItsOwner) {
+    auto waitForKeyboard = [this](HWND hWnd) {
+        for (int i = 0; i < 200 && SDL_GetKeyboardFocus() != m_pBackend->GetSdlWindow(hWnd); ++i) {
+            Drain();
+            SDL_Delay(10);
+        }
+        return SDL_GetKeyboardFocus() == m_pBackend->GetSdlWindow(hWnd);
+    };
+    PresentAll(kFrame, Image(64, 48, kRed), 64, 48);
+    m_pBackend->Flush();
+    SDL_SetWindowInputFocus(m_pBackend->GetSdlWindow(kFrame));
+    ASSERT_TRUE(waitForKeyboard(kFrame));
+    for (bool bDestroy : {false, true}) {
+        constexpr HWND kDialog{9u};
+        ASSERT_TRUE(m_pBackend->CreateTopLevel(kDialog, RECT{110, 90, 150, 120},
+                                               WS_POPUP | WS_CAPTION, kFrame));
+        m_pBackend->ShowTopLevel(kDialog, true);
+        PresentAll(kDialog, Image(40, 30, kGrey), 40, 30);
+        m_pBackend->Flush();
+        SDL_SetWindowInputFocus(m_pBackend->GetSdlWindow(kDialog));
+        ASSERT_TRUE(waitForKeyboard(kDialog));
+        if (bDestroy) {
+            m_pBackend->DestroyTopLevel(kDialog);
+        } else {
+            m_pBackend->ShowTopLevel(kDialog, false);
+        }
+        EXPECT_TRUE(waitForKeyboard(kFrame)) << (bDestroy ? "destroyed" : "hidden");
+        m_pBackend->DestroyTopLevel(kDialog);
+    }
+}
+
 TEST_F(SdlBackendTest, BadPresentsAreIgnored) {
     PresentAll(kFrame, Image(64, 48, kRed), 64, 48);
     auto rgBlue = Image(64, 48, kBlue);
