@@ -41,6 +41,21 @@ TEST(EglContext, OutlivesASiblingContext) {
     EXPECT_EQ(rgPixels[5], 0xFF00FF00u);
 }
 
+#ifndef NDEBUG
+// A debug build stops at the first call made through one context's entry points while
+// another context is current (the view's meshes would go into the wrong context).
+TEST(GlFunctionsDeathTest, ACallWhileAnotherContextIsCurrentStopsADebugBuild) {
+    std::string strError;
+    auto pFirst = EglContext::Create(strError);
+    auto pSecond = EglContext::Create(strError);
+    ASSERT_NE(pSecond, nullptr) << strError;
+    ASSERT_TRUE(pSecond->IsCurrent());
+    EXPECT_FALSE(pFirst->IsCurrent());
+    pSecond->Gl().GetError();
+    EXPECT_DEATH(pFirst->Gl().GetError(), "another context is current");
+}
+#endif
+
 TEST(GlFunctions, NamesTheFirstMissingEntryPoint) {
     GlFunctions gl;
     std::string strError;
