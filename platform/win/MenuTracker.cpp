@@ -389,8 +389,11 @@ INT MenuTracker::HitBar(POINT pt) const {
     return -1;
 }
 
+// A separator is never selected: the pointer on one leaves nothing highlighted.
 void MenuTracker::Select(std::size_t level, INT iItem) {
     Level& current = m_levels[level];
+    if (const MenuItem* pItem = ItemOf(current.hMenu, iItem); !pItem || pItem->IsSeparator())
+        iItem = -1;
     if (current.iSelected == iItem)
         return;
     CloseLevelsFrom(level + 1);
@@ -401,12 +404,12 @@ void MenuTracker::Select(std::size_t level, INT iItem) {
     invalidate(current.iSelected);
     current.iSelected = iItem;
     invalidate(iItem);
+    LPARAM lMenu = static_cast<LPARAM>(current.hMenu.value);
     const MenuItem* pItem = ItemOf(current.hMenu, iItem);
     if (!pItem)
-        return;
+        return Notify(WM_MENUSELECT, MAKEWPARAM(0, 0), lMenu);
     INT iId = pItem->IsPopup() ? iItem : static_cast<INT>(pItem->uId);
-    Notify(WM_MENUSELECT, MAKEWPARAM(iId, static_cast<INT>(pItem->uFlags | MF_HILITE)),
-           static_cast<LPARAM>(current.hMenu.value));
+    Notify(WM_MENUSELECT, MAKEWPARAM(iId, static_cast<INT>(pItem->uFlags | MF_HILITE)), lMenu);
 }
 
 void MenuTracker::OpenSubmenu(std::size_t level) {

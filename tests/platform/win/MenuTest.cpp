@@ -58,6 +58,18 @@ protected:
         return commands;
     }
 
+    // A point of item n's background: left of the check column, above a separator's line.
+    static POINT Background(HWND hPopup, INT n) {
+        POINT ptLeft{2, 0};
+        ClientToScreen(hPopup, &ptLeft);
+        return POINT{ptLeft.x, FileItem(hPopup, n).y - (n == 1 ? 3 : 0)};
+    }
+
+    void MoveTo(HWND hPopup, INT n) {
+        POINT pt = FileItem(hPopup, n);
+        screen.MouseMove(pt.x, pt.y);
+    }
+
     UINT Track(UINT uFlags = TPM_RETURNCMD) {
         return static_cast<UINT>(TrackPopupMenu(hFile, uFlags, 100, 50, 0, hFrame, nullptr));
     }
@@ -247,6 +259,61 @@ TEST_F(MenuTest, TheSelectedItemIsHighlightedAndACheckedItemShowsItsMark) {
     EXPECT_EQ(Track(), 0u);
     EXPECT_EQ(crSelected, GetSysColor(COLOR_HIGHLIGHT));
     EXPECT_GT(iMarkPixels, 6);
+}
+
+// The pointer or the arrow keys highlight items, never the separator between Open and
+// Save; the pointer on it leaves nothing highlighted.
+TEST_F(MenuTest, ASeparatorIsNeverHighlighted) {
+    struct Case {
+        const char* what;
+        std::function<void(HWND)> act;
+        std::vector<INT> highlighted;
+    } cases[] = {
+        {"the pointer on Open", [&](HWND h) { MoveTo(h, 0); }, {0}},
+        {"the pointer from Open to the separator",
+         [&](HWND h) {
+             MoveTo(h, 0);
+             MoveTo(h, 1);
+         },
+         {}},
+        {"a press on the separator",
+         [&](HWND h) {
+             MoveTo(h, 0);
+             POINT pt = FileItem(h, 1);
+             screen.Click(pt.x, pt.y);
+         },
+         {}},
+        {"Down twice",
+         [&](HWND) {
+             screen.Key(VK_DOWN);
+             screen.Key(VK_DOWN);
+         },
+         {2}},
+        {"Up from Save",
+         [&](HWND) {
+             for (UINT uKey : {VK_DOWN, VK_DOWN, VK_UP})
+                 screen.Key(uKey);
+         },
+         {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<INT> highlighted;
+        screen.WhenIdle([&] { c.act(Popups().at(0)); });
+        screen.WhenIdle([&] {
+            HWND hPopup = Popups().at(0);
+            gyro::gfx::Surface pixels = screen.ComposeScreen();
+            for (INT n = 0; n < 4; ++n) {
+                POINT pt = Background(hPopup, n);
+                if (gyro::gfx::ToColorRef(pixels.GetPixel(pt.x, pt.y)) ==
+                    GetSysColor(COLOR_HIGHLIGHT))
+                    highlighted.push_back(n);
+            }
+            screen.Key(VK_ESCAPE);
+        });
+        EXPECT_EQ(Track(), 0u);
+        EXPECT_EQ(highlighted, c.highlighted);
+    }
 }
 
 class MenuBarTest : public MenuTest {
