@@ -78,6 +78,12 @@ bool IsKeyMessage(UINT uMsg) {
     return uMsg >= WM_KEYDOWN && uMsg <= WM_SYSCHAR;
 }
 
+// A letter or digit typed with Ctrl held is a shortcut, never an access key.
+bool IsMnemonicKey(UINT uVk) {
+    bool bCharacter = (uVk >= 'A' && uVk <= 'Z') || (uVk >= '0' && uVk <= '9');
+    return bCharacter && GetKeyState(VK_CONTROL) >= 0;
+}
+
 // Item iItem of the menu as it is now; the owner may change a menu while it is open, so
 // indexes and references are checked again after every message to the owner.
 const MenuItem* ItemOf(HMENU hMenu, INT iItem) {
@@ -131,11 +137,14 @@ UINT MenuTracker::TrackBar(HMENU hBar, INT iItem, bool bOpen) {
     return Run(m_hOwner);
 }
 
+// The menu ends when the focus moves: a window that takes it is where the user now works.
 UINT MenuTracker::Run(HWND hCaptureHolder) {
     SetCapture(hCaptureHolder);
     SetCursor(HCURSOR());
+    HWND hFocus = GetFocus();
     MSG msg;
-    while (!m_bDone && IsWindow(m_hOwner) && GetCapture() == hCaptureHolder) {
+    while (!m_bDone && IsWindow(m_hOwner) && GetCapture() == hCaptureHolder &&
+           GetFocus() == hFocus) {
         if (!GetMessageA(&msg, HWND(), 0, 0)) {
             if (!Sys().bBackendStarved)
                 PostQuitMessage(static_cast<INT>(msg.wParam));
@@ -161,7 +170,7 @@ bool MenuTracker::HandleMessage(const MSG& msg) {
         return true;
     }
     if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
-        OnKey(static_cast<UINT>(msg.wParam));
+        OnKeyDown(msg);
     return IsKeyMessage(msg.message);
 }
 
@@ -227,26 +236,42 @@ void MenuTracker::OnRelease(POINT pt, UINT uMsg) {
         Activate(level, iItem);
 }
 
-void MenuTracker::OnKey(UINT uVk) {
+// With only the bar highlighted, a key that is none of the menu's ends the menu and goes
+// on to the focus window as it came, so a shortcut typed then still works.
+void MenuTracker::OnKeyDown(const MSG& msg) {
+    auto uVk = static_cast<UINT>(msg.wParam);
+    if (OnMenuKey(uVk) || (IsMnemonicKey(uVk) && OnMnemonic(static_cast<char>(uVk))))
+        return;
+    if (m_hBar && m_levels.empty() && uVk != VK_SHIFT && uVk != VK_CONTROL) {
+        Sys().queue.push_front(msg);
+        Finish(0);
+    }
+}
+
+bool MenuTracker::OnMenuKey(UINT uVk) {
     switch (uVk) {
     case VK_UP:
-        return OnVertical(-1);
     case VK_DOWN:
-        return OnVertical(1);
+        OnVertical(uVk == VK_DOWN ? 1 : -1);
+        return true;
     case VK_LEFT:
-        return OnHorizontal(-1);
     case VK_RIGHT:
-        return OnHorizontal(1);
+        OnHorizontal(uVk == VK_RIGHT ? 1 : -1);
+        return true;
     case VK_RETURN:
-        return OnEnter();
+        OnEnter();
+        return true;
     case VK_ESCAPE:
-        return OnEscape();
+        OnEscape();
+        return true;
     case VK_MENU:
     case VK_F10:
-        return Finish(0);
+        // Letting go of the Alt that ends the menu is no tap that opens the bar again.
+        Sys().input.bMenuKeyAlone = false;
+        Finish(0);
+        return true;
     default:
-        if ((uVk >= 'A' && uVk <= 'Z') || (uVk >= '0' && uVk <= '9'))
-            OnMnemonic(static_cast<char>(uVk));
+        return false;
     }
 }
 
@@ -320,22 +345,23 @@ void MenuTracker::OnEscape() {
     Finish(0);
 }
 
-void MenuTracker::OnMnemonic(char ch) {
+bool MenuTracker::OnMnemonic(char ch) {
     if (m_levels.empty()) {
         const MenuData* pBar = BarMenu();
         INT iItem = pBar ? FindMnemonic(*pBar, ch) : -1;
-        if (iItem >= 0) {
-            SetBarItem(iItem, false);
-            OnEnter();
-        }
-        return;
+        if (iItem < 0)
+            return false;
+        SetBarItem(iItem, false);
+        OnEnter();
+        return true;
     }
     const MenuData* pMenu = FindMenu(m_levels.back().hMenu);
     INT iItem = pMenu ? FindMnemonic(*pMenu, ch) : -1;
     if (iItem < 0)
-        return;
+        return false;
     Select(m_levels.size() - 1, iItem);
     OnEnter();
+    return true;
 }
 
 bool MenuTracker::HitPopup(POINT pt, std::size_t& level, INT& iItem) const {
@@ -363,8 +389,11 @@ INT MenuTracker::HitBar(POINT pt) const {
     return -1;
 }
 
+// A separator is never selected: the pointer on one leaves nothing highlighted.
 void MenuTracker::Select(std::size_t level, INT iItem) {
     Level& current = m_levels[level];
+    if (const MenuItem* pItem = ItemOf(current.hMenu, iItem); !pItem || pItem->IsSeparator())
+        iItem = -1;
     if (current.iSelected == iItem)
         return;
     CloseLevelsFrom(level + 1);
@@ -375,12 +404,12 @@ void MenuTracker::Select(std::size_t level, INT iItem) {
     invalidate(current.iSelected);
     current.iSelected = iItem;
     invalidate(iItem);
+    LPARAM lMenu = static_cast<LPARAM>(current.hMenu.value);
     const MenuItem* pItem = ItemOf(current.hMenu, iItem);
     if (!pItem)
-        return;
+        return Notify(WM_MENUSELECT, MAKEWPARAM(0, 0), lMenu);
     INT iId = pItem->IsPopup() ? iItem : static_cast<INT>(pItem->uId);
-    Notify(WM_MENUSELECT, MAKEWPARAM(iId, static_cast<INT>(pItem->uFlags | MF_HILITE)),
-           static_cast<LPARAM>(current.hMenu.value));
+    Notify(WM_MENUSELECT, MAKEWPARAM(iId, static_cast<INT>(pItem->uFlags | MF_HILITE)), lMenu);
 }
 
 void MenuTracker::OpenSubmenu(std::size_t level) {

@@ -40,12 +40,13 @@ private:
     void OnPress(POINT pt);
     void OnRelease(POINT pt, UINT uMsg);
     void OnMove(POINT pt);
-    void OnKey(UINT uVk);
+    void OnKeyDown(const MSG& msg);
+    bool OnMenuKey(UINT uVk);
     void OnVertical(INT iStep);
     void OnHorizontal(INT iStep);
     void OnEnter();
     void OnEscape();
-    void OnMnemonic(char ch);
+    bool OnMnemonic(char ch);
 
     // Level index and item under a screen point, or -1.
     bool HitPopup(POINT pt, std::size_t& level, INT& item) const;

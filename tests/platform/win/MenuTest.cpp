@@ -1,6 +1,8 @@
 #include "WinTestSupport.h"
 
 #include <cstring>
+#include <functional>
+#include <string>
 
 using namespace gyro::wintest;
 
@@ -54,6 +56,18 @@ protected:
         for (const Message& m : windows.MessagesOf(hFrame, WM_COMMAND))
             commands.push_back(LOWORD(m.wParam));
         return commands;
+    }
+
+    // A point of item n's background: left of the check column, above a separator's line.
+    static POINT Background(HWND hPopup, INT n) {
+        POINT ptLeft{2, 0};
+        ClientToScreen(hPopup, &ptLeft);
+        return POINT{ptLeft.x, FileItem(hPopup, n).y - (n == 1 ? 3 : 0)};
+    }
+
+    void MoveTo(HWND hPopup, INT n) {
+        POINT pt = FileItem(hPopup, n);
+        screen.MouseMove(pt.x, pt.y);
     }
 
     UINT Track(UINT uFlags = TPM_RETURNCMD) {
@@ -247,6 +261,61 @@ TEST_F(MenuTest, TheSelectedItemIsHighlightedAndACheckedItemShowsItsMark) {
     EXPECT_GT(iMarkPixels, 6);
 }
 
+// The pointer or the arrow keys highlight items, never the separator between Open and
+// Save; the pointer on it leaves nothing highlighted.
+TEST_F(MenuTest, ASeparatorIsNeverHighlighted) {
+    struct Case {
+        const char* what;
+        std::function<void(HWND)> act;
+        std::vector<INT> highlighted;
+    } cases[] = {
+        {"the pointer on Open", [&](HWND h) { MoveTo(h, 0); }, {0}},
+        {"the pointer from Open to the separator",
+         [&](HWND h) {
+             MoveTo(h, 0);
+             MoveTo(h, 1);
+         },
+         {}},
+        {"a press on the separator",
+         [&](HWND h) {
+             MoveTo(h, 0);
+             POINT pt = FileItem(h, 1);
+             screen.Click(pt.x, pt.y);
+         },
+         {}},
+        {"Down twice",
+         [&](HWND) {
+             screen.Key(VK_DOWN);
+             screen.Key(VK_DOWN);
+         },
+         {2}},
+        {"Up from Save",
+         [&](HWND) {
+             for (UINT uKey : {VK_DOWN, VK_DOWN, VK_UP})
+                 screen.Key(uKey);
+         },
+         {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<INT> highlighted;
+        screen.WhenIdle([&] { c.act(Popups().at(0)); });
+        screen.WhenIdle([&] {
+            HWND hPopup = Popups().at(0);
+            gyro::gfx::Surface pixels = screen.ComposeScreen();
+            for (INT n = 0; n < 4; ++n) {
+                POINT pt = Background(hPopup, n);
+                if (gyro::gfx::ToColorRef(pixels.GetPixel(pt.x, pt.y)) ==
+                    GetSysColor(COLOR_HIGHLIGHT))
+                    highlighted.push_back(n);
+            }
+            screen.Key(VK_ESCAPE);
+        });
+        EXPECT_EQ(Track(), 0u);
+        EXPECT_EQ(highlighted, c.highlighted);
+    }
+}
+
 class MenuBarTest : public MenuTest {
 protected:
     void SetUp() override {
@@ -259,6 +328,17 @@ protected:
                        return std::nullopt;
                    });
         screen.Flush();
+    }
+
+    // The messages of the E key that reached the window.
+    std::vector<UINT> Typed(HWND hWnd) const {
+        std::vector<UINT> typed;
+        for (const Message& m : windows.Log())
+            if (m.hWnd == hWnd &&
+                (m.uMsg == WM_KEYDOWN || m.uMsg == WM_KEYUP || m.uMsg == WM_CHAR) &&
+                (m.wParam == 'E' || m.wParam == 'e'))
+                typed.push_back(m.uMsg);
+        return typed;
     }
 
     std::vector<HMENU> opened;
@@ -322,6 +402,99 @@ TEST_F(MenuBarTest, AltF10AndMnemonicsOpenTheBarFromTheKeyboard) {
     EXPECT_EQ(Commands(), (std::vector<WPARAM>{kRuler, kOpen}));
     EXPECT_EQ(opened, (std::vector<HMENU>{GetSubMenu(hMenu, 1), hFile}));
     EXPECT_EQ(GetFocus(), hChild);
+}
+
+// Escape from a drop-down leaves the bar highlighted for its mnemonics; anything else
+// ends that mode at once, and a key that is no mnemonic goes on to the focus window.
+TEST_F(MenuBarTest, AfterEscapeTheBarTakesItsMnemonicsAndAnythingElseEndsIt) {
+    HWND hChild = windows.Create(WS_CHILD | WS_VISIBLE, {10, 10, 50, 50}, hFrame, 1);
+    HWND hOther = windows.Create(WS_CHILD | WS_VISIBLE, {60, 10, 100, 50}, hFrame, 2);
+    struct Opener {
+        const char* what;
+        std::function<void()> open;
+        std::function<void()> first; // inside the open drop-down
+    } openers[] = {
+        {"a click", [&] { screen.Click(8, 8); }, [&] { screen.Key(VK_ESCAPE); }},
+        {"Alt+F",
+         [&] {
+             screen.KeyDown(VK_MENU);
+             screen.Key('F');
+         },
+         [&] {
+             screen.KeyUp(VK_MENU);
+             screen.Key(VK_ESCAPE);
+         }},
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> then; // in the bar's keyboard mode
+        HWND hTyped;                // where the E typed next arrives
+        std::vector<UINT> commands;
+    } cases[] = {
+        {"a second Escape", [&] { screen.Key(VK_ESCAPE); }, hChild, {}},
+        {"a key that is no mnemonic", [] {}, hChild, {}},
+        {"a click in the client area", [&] { screen.Click(30, 40); }, hChild, {}},
+        {"the focus moving", [&] { SetFocus(hOther); }, hOther, {}},
+        {"Alt", [&] { screen.Key(VK_MENU); }, hChild, {}},
+        {"F10", [&] { screen.Key(VK_F10); }, hChild, {}},
+        {"a mnemonic, then an item's",
+         [&] {
+             screen.Key('V');
+             screen.Key('R');
+         },
+         hChild,
+         {kRuler}},
+    };
+    for (const Opener& o : openers) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(o.what) + ", Escape, " + c.what);
+            SetFocus(hChild);
+            screen.Flush();
+            windows.ClearLog();
+            opened.clear();
+            screen.WhenIdle(o.first);
+            screen.WhenIdle([&] {
+                c.then();
+                screen.KeyDown('E');
+                screen.Text("e");
+                screen.KeyUp('E');
+            });
+            o.open();
+            EXPECT_EQ(Typed(c.hTyped), (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
+            EXPECT_EQ(windows.MessagesOf(hFrame, WM_ENTERMENULOOP).size(), 1u);
+            std::vector<HMENU> menus{hFile};
+            if (!c.commands.empty())
+                menus.push_back(GetSubMenu(hMenu, 1));
+            EXPECT_EQ(opened, menus);
+            EXPECT_EQ(Commands(), std::vector<WPARAM>(c.commands.begin(), c.commands.end()));
+            EXPECT_TRUE(Popups().empty());
+            EXPECT_FALSE(GetCapture());
+        }
+    }
+}
+
+// Alt pressed again leaves the bar; letting it go does not enter the bar anew.
+TEST_F(MenuBarTest, AltPressedAgainEndsTheBarsKeyboardMode) {
+    HWND hChild = windows.Create(WS_CHILD | WS_VISIBLE, {10, 10, 50, 50}, hFrame, 1);
+    SetFocus(hChild);
+    screen.WhenIdle([&] { screen.KeyDown(VK_MENU); });
+    screen.Key(VK_MENU);
+    screen.KeyUp(VK_MENU);
+    EXPECT_EQ(windows.MessagesOf(hFrame, WM_ENTERMENULOOP).size(), 1u);
+    EXPECT_FALSE(GetCapture());
+}
+
+TEST_F(MenuBarTest, ALetterWithCtrlIsAShortcutNotAMnemonic) {
+    HWND hChild = windows.Create(WS_CHILD | WS_VISIBLE, {10, 10, 50, 50}, hFrame, 1);
+    SetFocus(hChild);
+    screen.WhenIdle([&] { screen.KeyDown(VK_CONTROL); });
+    screen.WhenIdle([&] { screen.Key('F'); });
+    screen.Key(VK_F10);
+    screen.KeyUp(VK_CONTROL);
+    EXPECT_TRUE(opened.empty());
+    std::vector<Message> keys = windows.MessagesOf(hChild, WM_KEYDOWN);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].wParam, WPARAM('F'));
 }
 
 TEST_F(MenuBarTest, TheWindowDestroysItsMenuBar) {
