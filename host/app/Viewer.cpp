@@ -101,7 +101,8 @@ void Viewer::PlaceFirstCamera() {
 }
 
 void Viewer::SetScene(std::shared_ptr<const host::Scene> pScene) {
-    m_pPresenter->SetScene(pScene.get());
+    if (m_pPresenter)
+        m_pPresenter->SetScene(pScene.get());
     m_pState->SetScene(std::move(pScene));
 }
 
@@ -129,6 +130,8 @@ void Viewer::DrawPendingFrame() {
 }
 
 void Viewer::DrawFrame() {
+    if (!m_pPresenter)
+        return;
     m_bFrameWanted = false;
     host::RenderStyle style = m_pPresenter->Style();
     style.bEdges = m_bEdges;
@@ -192,7 +195,7 @@ void Viewer::OnTick() {
 }
 
 void Viewer::OnViewSize(SIZE size) {
-    if (!m_pNav || size.cx <= 0 || size.cy <= 0)
+    if (!m_pNav || !m_pPresenter || size.cx <= 0 || size.cy <= 0)
         return;
     std::string strError;
     if (!m_pPresenter->Place(m_pWindow->ViewRectInFrame(), strError))
@@ -202,6 +205,9 @@ void Viewer::OnViewSize(SIZE size) {
 }
 
 void Viewer::OnClose() {
+    // The view's GPU objects go while the window's OpenGL context, which goes with the
+    // window, still exists; no frame is drawn after this.
+    m_pPresenter.reset();
     DestroyWindow(Frame());
 }
 

@@ -112,7 +112,7 @@ bool Viewer::RestoreModesField(const SessionData& session) {
 bool Viewer::ReadFrame(host::FrameImage& image) {
     if (m_bFrameWanted || m_iFramesDrawn == 0)
         DrawFrame();
-    return m_pPresenter->Read(image);
+    return m_pPresenter && m_pPresenter->Read(image);
 }
 
 bool Viewer::SaveFrame(const std::string& strPath) {

@@ -167,6 +167,17 @@ TEST_F(RealWindowTest, TheFirstFrameOnTheScreenIsTheWholeWindow) {
     EXPECT_GT(iScene, 2000) << "the coloured shapes of the built-in scene";
 }
 
+// Closing the window (its close box, Alt+F4, File > Exit) ends the viewer without a crash:
+// the view's OpenGL objects go before the window's context does.
+TEST_F(RealWindowTest, ClosingTheWindowEndsTheViewerCleanly) {
+    gyro::PumpMessages();
+    SendMessageA(m_pViewer->Frame(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(m_pViewer->Frame()));
+    for (int i = 0; i < 5; ++i)
+        gyro::PumpMessages();
+    m_pViewer.reset();
+}
+
 // Dialogs and pop-ups shown through OpenGL, as SDL does on its own on many desktops: each
 // of them makes a context of its own current.
 class RealWindowGlPopupsTest : public RealWindowTest {
