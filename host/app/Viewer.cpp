@@ -77,7 +77,7 @@ bool Viewer::Start(std::string& strError) {
         strError = result.error;
         return false;
     }
-    SetScene(std::make_shared<host::Scene>(std::move(*result.scene)));
+    SetScene(std::make_shared<host::Scene>(std::move(*result.scene)), m_options.strModel);
     PlaceFirstCamera();
     if (m_options.bSpaceMouse)
         m_spaceMouse.Open();
@@ -99,9 +99,10 @@ void Viewer::PlaceFirstCamera() {
     m_pState->FitAll();
 }
 
-void Viewer::SetScene(std::shared_ptr<const host::Scene> pScene) {
+void Viewer::SetScene(std::shared_ptr<const host::Scene> pScene, const std::string& strModel) {
     m_pPresenter->GetRenderer().SetScene(pScene.get());
     m_pState->SetScene(std::move(pScene));
+    m_pWindow->SetDocumentName(strModel.substr(strModel.find_last_of('/') + 1));
 }
 
 void Viewer::Say(const std::string& strMessage) {

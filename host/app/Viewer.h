@@ -97,7 +97,8 @@ private:
     void PlaceFirstCamera();
     void BuildMenus();
     void BuildToolbar();
-    void SetScene(std::shared_ptr<const host::Scene> pScene);
+    // strModel names the model's file; empty for the built-in scene.
+    void SetScene(std::shared_ptr<const host::Scene> pScene, const std::string& strModel);
     void RequestFrame();
     void DrawFrame();
     void UpdatePaintedFrame();
