@@ -1,6 +1,7 @@
 #include "Viewer.h"
 
 #include "AppCommands.h"
+#include "Shortcuts.h"
 #include "host/engine/ViewMapping.h"
 #include "host/scene/BuiltInScene.h"
 #include "host/scene/Import.h"
@@ -280,7 +281,9 @@ void Viewer::ShowContextMenu(POINT ptClient) {
                       : StateOf(item.uCommandId).bEnabled ? MF_STRING
                                                           : MF_STRING | MF_GRAYED;
         AppendMenuA(hMenu, uFlags, item.uCommandId,
-                    item.IsSeparator() ? nullptr : item.strText.c_str());
+                    item.IsSeparator()
+                        ? nullptr
+                        : MenuTextWithShortcut(item.strText, item.uCommandId).c_str());
     }
     POINT ptScreen = ptClient;
     ClientToScreen(View(), &ptScreen);

@@ -15,20 +15,19 @@ struct MenuItem {
 };
 
 constexpr MenuItem kFileMenu[] = {
-    {ID_APP_OPEN, "&Open...\tCtrl+O", "Open a model file"},
+    {ID_APP_OPEN, "&Open...", "Open a model file"},
     {0, nullptr, nullptr},
-    {ID_APP_SAVE_SESSION, "Save &Session...\tCtrl+S",
-     "Save the camera and the navigation settings"},
-    {ID_APP_RESTORE_SESSION, "&Restore Session...\tCtrl+L", "Restore a saved session"},
+    {ID_APP_SAVE_SESSION, "Save &Session...", "Save the camera and the navigation settings"},
+    {ID_APP_RESTORE_SESSION, "&Restore Session...", "Restore a saved session"},
     {0, nullptr, nullptr},
-    {ID_APP_SCREENSHOT, "Save Scree&nshot...\tF12", "Save the 3D view as a PNG image"},
+    {ID_APP_SCREENSHOT, "Save Scree&nshot...", "Save the 3D view as a PNG image"},
     {0, nullptr, nullptr},
     {ID_APP_EXIT, "E&xit", "Close the viewer"},
 };
 
 constexpr MenuItem kViewMenu[] = {
-    {ID_FIT_ALL, "Fit &All\tF", nullptr},
-    {ID_APP_PICK_CENTER, "Pick Rotation &Center\tC", "Click the point to rotate about"},
+    {ID_FIT_ALL, "Fit &All", nullptr},
+    {ID_APP_PICK_CENTER, "Pick Rotation &Center", "Click the point to rotate about"},
     {0, nullptr, nullptr},
     {ID_APP_EDGES, "&Edges", "Draw the edges of the triangles"},
     {0, nullptr, nullptr},
@@ -43,8 +42,26 @@ constexpr MenuItem kViewMenu[] = {
 HMENU MakePopup(std::span<const MenuItem> items) {
     HMENU hMenu = CreatePopupMenu();
     for (const MenuItem& item : items)
-        AppendMenuA(hMenu, item.uId ? MF_STRING : MF_SEPARATOR, item.uId, item.pszText);
+        AppendMenuA(hMenu, item.uId ? MF_STRING : MF_SEPARATOR, item.uId,
+                    item.uId ? MenuTextWithShortcut(item.pszText, item.uId).c_str() : nullptr);
     return hMenu;
+}
+
+// The mode's menu resource names no keys: the viewer adds the ones it gives the items.
+void AddShortcutTexts(HMENU hMenu) {
+    for (INT i = 0; i < GetMenuItemCount(hMenu); ++i) {
+        UINT uId = GetMenuItemID(hMenu, i);
+        auto uPosition = static_cast<UINT>(i);
+        char szText[256] = {};
+        GetMenuStringA(hMenu, uPosition, szText, sizeof(szText), MF_BYPOSITION);
+        std::string strText = MenuTextWithShortcut(szText, uId);
+        if (strText == szText)
+            continue;
+        UINT uFlags =
+            GetMenuState(hMenu, uPosition, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
+        DeleteMenu(hMenu, uPosition, MF_BYPOSITION);
+        InsertMenuA(hMenu, uPosition, MF_BYPOSITION | MF_STRING | uFlags, uId, strText.c_str());
+    }
 }
 
 LPCSTR AppPrompt(UINT uId) {
@@ -76,7 +93,8 @@ void Viewer::BuildMenus() {
                 continue;
             RemoveMenu(hLoaded, static_cast<UINT>(i), MF_BYPOSITION);
             InsertMenuA(hPopup, 0, MF_BYPOSITION | MF_STRING, ID_EXAMINE_MODE,
-                        (m_pNav->ModeMenuText() + "\tE").c_str());
+                        m_pNav->ModeMenuText().c_str());
+            AddShortcutTexts(hPopup);
             InsertMenuA(hBar, 2, MF_BYPOSITION | MF_POPUP, hPopup.value, szText);
         }
         DestroyMenu(hLoaded);

@@ -57,6 +57,19 @@ protected:
     }
 };
 
+TEST_F(StatusTest, TheMenusShowTheKeysOfTheirShortcuts) {
+    EXPECT_THAT(MenuTexts("&File"),
+                ElementsAre("&Open...\tCtrl+O", "Save &Session...\tCtrl+S",
+                            "&Restore Session...\tCtrl+L", "Save Scree&nshot...\tF12", "E&xit"));
+    EXPECT_THAT(MenuTexts("&View"),
+                ElementsAre("Fit &All\tF", "Pick Rotation &Center\tC", "&Edges", "&Layout Mode",
+                            "&Immersive Mode", "&Keep Camera on Open"));
+    EXPECT_THAT(MenuTexts("&Navigation"),
+                ElementsAre("Examine\tE", "Previous &View\tBackspace",
+                            "Ne&xt View\tShift+Backspace", "Fit &All\tF", "Z&oom Area\tA",
+                            "&Seek\tS", "&Rotate\tR", "&Pan\tP", "&Zoom\tZ", "Pre&ferences..."));
+}
+
 TEST_F(StatusTest, TheTitleNamesTheModelShown) {
     EXPECT_EQ(Screen().Title(m_pViewer->Frame()), "box.stl - Gyroview");
     WriteBoxStl(m_dir.File("other.stl"), {0, 0, 0}, {2, 2, 2});
