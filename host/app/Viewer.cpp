@@ -114,8 +114,22 @@ void Viewer::Say(const std::string& strMessage) {
 
 void Viewer::Refuse(const std::string& strMessage) {
     Say(strMessage);
+    m_strErrorShown = strMessage;
     if (!m_display.IsHeadless())
         ShowMessage(Frame(), strMessage);
+}
+
+std::string Viewer::StatusText() const {
+    char szText[512] = {};
+    GetWindowTextA(StatusBar(), szText, sizeof(szText));
+    return szText;
+}
+
+// Once the user does something else, an error from before is no longer news.
+void Viewer::ForgetOldError() {
+    if (!m_strErrorShown.empty() && StatusText() == m_strErrorShown)
+        m_pWindow->SetStatusText(kReady);
+    m_strErrorShown.clear();
 }
 
 // Frames ---------------------------------------------------------------------------------
@@ -223,10 +237,14 @@ void Viewer::OnViewMouse(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         ScreenToClient(View(), &pt);
         lClient = MAKELPARAM(pt.x, pt.y);
     }
+    bool bPress = uMsg == WM_LBUTTONDOWN || uMsg == WM_MBUTTONDOWN || uMsg == WM_RBUTTONDOWN;
+    if (bPress || uMsg == WM_MOUSEWHEEL)
+        ForgetOldError();
     bool bConsumed = m_pNav->ForwardMouse(uMsg, wParam, lClient);
     if (uMsg != WM_MOUSEMOVE) {
         UpdateToolbar();
         RestoreModeAfterCenterPick();
+        ShowWait();
     }
     if (!bConsumed)
         DefaultMouse(uMsg, wParam, lClient);

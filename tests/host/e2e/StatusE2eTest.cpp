@@ -57,6 +57,91 @@ protected:
     }
 };
 
+// Over the model the context menu holds Fit All, a separator and Seek. The mode's
+// string of the context Seek's id is its preferences sheet's caption, no prompt.
+TEST_F(StatusTest, HoveringTheContextMenusItemsPromptsWhatTheyDo) {
+    m_pViewer->SetContextChooser({});
+    struct Case {
+        bool bLastItem;
+        const char* pszPrompt;
+    } cases[] = {
+        {false, "Fit all visible objects in the 3D window"},
+        {true, "Seek to the clicked point"},
+    };
+    std::string strBefore = Shown();
+    for (const Case& c : cases) {
+        std::string strPrompt;
+        Screen().WhenIdle([&] {
+            HWND hPopup = ShownPopup();
+            ASSERT_TRUE(hPopup);
+            RECT rc;
+            GetClientRect(hPopup, &rc);
+            INT iItem = (rc.bottom - 9) / 2; // two items and a separator
+            POINT pt{rc.right / 2, c.bLastItem ? rc.bottom - iItem / 2 : iItem / 2};
+            ClientToScreen(hPopup, &pt);
+            Screen().MouseMove(pt.x, pt.y);
+        });
+        Screen().WhenIdle([&] {
+            strPrompt = Shown();
+            Screen().Key(VK_ESCAPE);
+        });
+        POINT pt = ScreenOf(200, 150);
+        Screen().Click(pt.x, pt.y, MouseButton::Right);
+        EXPECT_EQ(strPrompt, c.pszPrompt);
+        EXPECT_EQ(Shown(), strBefore) << "the prompt goes with the menu";
+    }
+}
+
+TEST_F(StatusTest, AWaitForAClickSaysWhatTheClickWillDoUntilItOrEscapeEndsIt) {
+    struct Case {
+        const char* pszStart;
+        UINT uWaitingMode;
+        const char* pszPrompt;
+        const char* pszClick;
+    } cases[] = {
+        {"key s\n", NAV_SEEK, "Click a point of the model to seek to it", "click left 200 150\n"},
+        {"key a\n", NAV_ZOOMAREA, "Drag a rectangle to zoom into", "drag left 150 100 250 200 4\n"},
+        {"key c\n", NAV_CENTER, "Click a point of the model to rotate about it",
+         "click left 200 150\n"},
+    };
+    for (const Case& c : cases) {
+        for (const char* pszEnd : {c.pszClick, "key escape\n"}) {
+            Run(c.pszStart);
+            EXPECT_EQ(Mode(), c.uWaitingMode) << c.pszStart;
+            EXPECT_EQ(Shown(), c.pszPrompt);
+            Run(pszEnd);
+            EXPECT_EQ(Mode(), static_cast<UINT>(NAV_ROTATE)) << c.pszStart << pszEnd;
+            EXPECT_EQ(Shown(), "Ready") << c.pszStart << pszEnd;
+        }
+    }
+}
+
+// A centre pick chosen while Seek waits replaces the wait: after the click the mode
+// from before both is back, not another wait for a seek.
+TEST_F(StatusTest, ACentrePickReplacesAWaitingSeek) {
+    Run("key p\n"
+        "key s\n"
+        "key c\n");
+    EXPECT_EQ(Shown(), "Click a point of the model to rotate about it");
+    Run("click left 200 150\n");
+    EXPECT_EQ(Mode(), static_cast<UINT>(NAV_PAN));
+    EXPECT_EQ(Shown(), "Ready");
+}
+
+TEST_F(StatusTest, AnErrorGivesWayToWhatTheUserDoesNext) {
+    for (const char* pszNext : {"key r\n", "click left 10 10\n", "wheel 200 150 1\n", "key s\n"}) {
+        Run("restore-session missing.gyrosession\n", false);
+        EXPECT_EQ(Shown(), m_pViewer->Messages().back());
+        Run("move 20 20\n"
+            "key x\n");
+        EXPECT_EQ(Shown(), m_pViewer->Messages().back()) << "a move or a key that does nothing";
+        Run(pszNext);
+        EXPECT_NE(Shown(), m_pViewer->Messages().back()) << pszNext;
+        Run("command rotate\n");
+        EXPECT_EQ(Shown(), "Ready");
+    }
+}
+
 TEST_F(StatusTest, TheMenusShowTheKeysOfTheirShortcuts) {
     EXPECT_THAT(MenuTexts("&File"),
                 ElementsAre("&Open...\tCtrl+O", "Save &Session...\tCtrl+S",
