@@ -49,7 +49,8 @@ void FrameWindow::RegisterClasses() {
     }
 }
 
-FrameWindow::FrameWindow(WindowEvents& events, LPCSTR pszTitle, SIZE viewSize) : m_events(events) {
+FrameWindow::FrameWindow(WindowEvents& events, LPCSTR pszTitle, SIZE viewSize)
+    : m_events(events), m_strTitle(pszTitle) {
     RegisterClasses();
     m_hFrame = CreateWindowExA(0, kFrameClass, pszTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0,
                                0, viewSize.cx, viewSize.cy, HWND(), HMENU(), HINSTANCE(), this);
@@ -117,6 +118,10 @@ RECT FrameWindow::ViewRectInFrame() const {
 
 void FrameWindow::SetStatusText(const std::string& strText) {
     SetWindowTextA(m_hStatus, strText.c_str());
+}
+
+void FrameWindow::SetDocumentName(const std::string& strName) {
+    SetWindowTextA(m_hFrame, (strName.empty() ? m_strTitle : strName + " - " + m_strTitle).c_str());
 }
 
 void FrameWindow::Layout() {

@@ -56,6 +56,9 @@ public:
     // The view's rectangle in the frame's window coordinates.
     RECT ViewRectInFrame() const;
     void SetStatusText(const std::string& strText);
+    // The title names the document shown before the program ("duck.dae - Gyroview");
+    // the program's name alone when strName is empty.
+    void SetDocumentName(const std::string& strName);
     void Layout();
 
     // The interval of the frame's clock tick, about 60 per second.
@@ -69,6 +72,7 @@ private:
     LRESULT OnViewMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
     WindowEvents& m_events;
+    std::string m_strTitle;
     HWND m_hFrame;
     HWND m_hView;
     HWND m_hToolbar;

@@ -34,6 +34,19 @@ constexpr std::array kShortcuts = {
     Shortcut{VK_F12, false, ID_APP_SCREENSHOT},
 };
 
+std::string KeyName(UINT uVirtualKey) {
+    if (uVirtualKey == VK_BACK)
+        return "Backspace";
+    if (uVirtualKey >= VK_F1 && uVirtualKey <= VK_F12)
+        return "F" + std::to_string(uVirtualKey - VK_F1 + 1);
+    return std::string(1, static_cast<char>(uVirtualKey));
+}
+
+std::string KeysText(const Shortcut& s, bool bShift) {
+    return std::string(s.bControl ? "Ctrl+" : "") + (bShift ? "Shift+" : "") +
+           KeyName(s.uVirtualKey);
+}
+
 } // namespace
 
 UINT ShortcutCommand(UINT uVirtualKey, bool bShift, bool bControl) {
@@ -41,6 +54,25 @@ UINT ShortcutCommand(UINT uVirtualKey, bool bShift, bool bControl) {
         if (s.uVirtualKey == uVirtualKey && s.bControl == bControl)
             return bShift && s.uShiftCommand ? s.uShiftCommand : s.uCommand;
     return 0;
+}
+
+std::string ShortcutText(UINT uCommand) {
+    if (uCommand == 0)
+        return "";
+    for (const Shortcut& s : kShortcuts) {
+        if (s.uCommand == uCommand)
+            return KeysText(s, false);
+        if (s.uShiftCommand == uCommand)
+            return KeysText(s, true);
+    }
+    return "";
+}
+
+std::string MenuTextWithShortcut(const std::string& strText, UINT uCommand) {
+    std::string strKeys = ShortcutText(uCommand);
+    if (strKeys.empty() || strText.find('\t') != std::string::npos)
+        return strText;
+    return strText + "\t" + strKeys;
 }
 
 } // namespace gyro::app

@@ -1,6 +1,7 @@
 #include "Viewer.h"
 
 #include "AppCommands.h"
+#include "Shortcuts.h"
 #include "host/engine/ViewMapping.h"
 #include "host/scene/BuiltInScene.h"
 #include "host/scene/Import.h"
@@ -77,7 +78,7 @@ bool Viewer::Start(std::string& strError) {
         strError = result.error;
         return false;
     }
-    SetScene(std::make_shared<host::Scene>(std::move(*result.scene)));
+    SetScene(std::make_shared<host::Scene>(std::move(*result.scene)), m_options.strModel);
     PlaceFirstCamera();
     if (m_options.bSpaceMouse)
         m_spaceMouse.Open();
@@ -100,10 +101,11 @@ void Viewer::PlaceFirstCamera() {
     m_pState->FitAll();
 }
 
-void Viewer::SetScene(std::shared_ptr<const host::Scene> pScene) {
+void Viewer::SetScene(std::shared_ptr<const host::Scene> pScene, const std::string& strModel) {
     if (m_pPresenter)
         m_pPresenter->SetScene(pScene.get());
     m_pState->SetScene(std::move(pScene));
+    m_pWindow->SetDocumentName(strModel.substr(strModel.find_last_of('/') + 1));
 }
 
 void Viewer::Say(const std::string& strMessage) {
@@ -114,8 +116,22 @@ void Viewer::Say(const std::string& strMessage) {
 
 void Viewer::Refuse(const std::string& strMessage) {
     Say(strMessage);
+    m_strErrorShown = strMessage;
     if (!m_display.IsHeadless())
         ShowMessage(Frame(), strMessage);
+}
+
+std::string Viewer::StatusText() const {
+    char szText[512] = {};
+    GetWindowTextA(StatusBar(), szText, sizeof(szText));
+    return szText;
+}
+
+// Once the user does something else, an error from before is no longer news.
+void Viewer::ForgetOldError() {
+    if (!m_strErrorShown.empty() && StatusText() == m_strErrorShown)
+        m_pWindow->SetStatusText(kReady);
+    m_strErrorShown.clear();
 }
 
 // Frames ---------------------------------------------------------------------------------
@@ -228,10 +244,14 @@ void Viewer::OnViewMouse(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         ScreenToClient(View(), &pt);
         lClient = MAKELPARAM(pt.x, pt.y);
     }
+    bool bPress = uMsg == WM_LBUTTONDOWN || uMsg == WM_MBUTTONDOWN || uMsg == WM_RBUTTONDOWN;
+    if (bPress || uMsg == WM_MOUSEWHEEL)
+        ForgetOldError();
     bool bConsumed = m_pNav->ForwardMouse(uMsg, wParam, lClient);
     if (uMsg != WM_MOUSEMOVE) {
         UpdateToolbar();
         RestoreModeAfterCenterPick();
+        ShowWait();
     }
     if (!bConsumed)
         DefaultMouse(uMsg, wParam, lClient);
@@ -286,7 +306,9 @@ void Viewer::ShowContextMenu(POINT ptClient) {
                       : StateOf(item.uCommandId).bEnabled ? MF_STRING
                                                           : MF_STRING | MF_GRAYED;
         AppendMenuA(hMenu, uFlags, item.uCommandId,
-                    item.IsSeparator() ? nullptr : item.strText.c_str());
+                    item.IsSeparator()
+                        ? nullptr
+                        : MenuTextWithShortcut(item.strText, item.uCommandId).c_str());
     }
     POINT ptScreen = ptClient;
     ClientToScreen(View(), &ptScreen);

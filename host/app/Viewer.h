@@ -87,6 +87,8 @@ public:
     bool OnViewSetCursor() override;
 
 private:
+    static constexpr const char* kReady = "Ready";
+
     struct ItemState {
         bool bEnabled = true;
         bool bChecked = false;
@@ -97,12 +99,16 @@ private:
     void PlaceFirstCamera();
     void BuildMenus();
     void BuildToolbar();
-    void SetScene(std::shared_ptr<const host::Scene> pScene);
+    // strModel names the model's file; empty for the built-in scene.
+    void SetScene(std::shared_ptr<const host::Scene> pScene, const std::string& strModel);
     void RequestFrame();
     void DrawFrame();
     void UpdatePaintedFrame();
     void Say(const std::string& strMessage);
     void Refuse(const std::string& strMessage);
+    std::string StatusText() const;
+    void ForgetOldError();
+    void ShowWait();
     void UpdateToolbar();
 
     ItemState StateOf(UINT uId) const;
@@ -114,6 +120,7 @@ private:
     void AskAndSaveScreenshot();
     void ToggleExamine();
     void PickRotationCenter();
+    UINT WaitingCommand() const;
     void RunInactiveCommand(UINT uId);
     std::string PromptOf(UINT uId) const;
 
@@ -141,6 +148,9 @@ private:
     bool m_bKeepCamera = false;
     std::optional<UINT> m_modeBeforeCenterPick;
     std::string m_strLastDir;
+    // What the status bar was last given for a wait and for an error.
+    std::string m_strWaitShown;
+    std::string m_strErrorShown;
 };
 
 } // namespace gyro::app

@@ -15,20 +15,19 @@ struct MenuItem {
 };
 
 constexpr MenuItem kFileMenu[] = {
-    {ID_APP_OPEN, "&Open...\tCtrl+O", "Open a model file"},
+    {ID_APP_OPEN, "&Open...", "Open a model file"},
     {0, nullptr, nullptr},
-    {ID_APP_SAVE_SESSION, "Save &Session...\tCtrl+S",
-     "Save the camera and the navigation settings"},
-    {ID_APP_RESTORE_SESSION, "&Restore Session...\tCtrl+L", "Restore a saved session"},
+    {ID_APP_SAVE_SESSION, "Save &Session...", "Save the camera and the navigation settings"},
+    {ID_APP_RESTORE_SESSION, "&Restore Session...", "Restore a saved session"},
     {0, nullptr, nullptr},
-    {ID_APP_SCREENSHOT, "Save Scree&nshot...\tF12", "Save the 3D view as a PNG image"},
+    {ID_APP_SCREENSHOT, "Save Scree&nshot...", "Save the 3D view as a PNG image"},
     {0, nullptr, nullptr},
     {ID_APP_EXIT, "E&xit", "Close the viewer"},
 };
 
 constexpr MenuItem kViewMenu[] = {
-    {ID_FIT_ALL, "Fit &All\tF", nullptr},
-    {ID_APP_PICK_CENTER, "Pick Rotation &Center\tC", "Click the point to rotate about"},
+    {ID_FIT_ALL, "Fit &All", nullptr},
+    {ID_APP_PICK_CENTER, "Pick Rotation &Center", "Click the point to rotate about"},
     {0, nullptr, nullptr},
     {ID_APP_EDGES, "&Edges", "Draw the edges of the triangles"},
     {0, nullptr, nullptr},
@@ -40,19 +39,69 @@ constexpr MenuItem kViewMenu[] = {
     {ID_APP_KEEP_CAMERA, "&Keep Camera on Open", "Open models without moving the camera"},
 };
 
+// The mode's string for the id of its context-menu Seek is no prompt (it has no tooltip
+// part), so the viewer says what the item does itself.
+constexpr MenuItem kContextMenu[] = {
+    {ID_SEEK_CONTEXT, nullptr, "Seek to the clicked point"},
+};
+
+// The commands that wait for a click or a drag in the view (the navigation mode's Seek
+// and Zoom Area, the viewer's centre pick) and what that click or drag will do.
+struct Wait {
+    UINT uNavMode;
+    UINT uCommand;
+    LPCSTR pszPrompt;
+};
+
+constexpr Wait kWaits[] = {
+    {NAV_SEEK, ID_SEEK, "Click a point of the model to seek to it"},
+    {NAV_ZOOMAREA, ID_ZOOM_AREA, "Drag a rectangle to zoom into"},
+    {NAV_CENTER, ID_APP_PICK_CENTER, "Click a point of the model to rotate about it"},
+};
+
 HMENU MakePopup(std::span<const MenuItem> items) {
     HMENU hMenu = CreatePopupMenu();
     for (const MenuItem& item : items)
-        AppendMenuA(hMenu, item.uId ? MF_STRING : MF_SEPARATOR, item.uId, item.pszText);
+        AppendMenuA(hMenu, item.uId ? MF_STRING : MF_SEPARATOR, item.uId,
+                    item.uId ? MenuTextWithShortcut(item.pszText, item.uId).c_str() : nullptr);
     return hMenu;
 }
 
+// The mode's menu resource names no keys: the viewer adds the ones it gives the items.
+void AddShortcutTexts(HMENU hMenu) {
+    for (INT i = 0; i < GetMenuItemCount(hMenu); ++i) {
+        UINT uId = GetMenuItemID(hMenu, i);
+        auto uPosition = static_cast<UINT>(i);
+        char szText[256] = {};
+        GetMenuStringA(hMenu, uPosition, szText, sizeof(szText), MF_BYPOSITION);
+        std::string strText = MenuTextWithShortcut(szText, uId);
+        if (strText == szText)
+            continue;
+        UINT uFlags =
+            GetMenuState(hMenu, uPosition, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
+        DeleteMenu(hMenu, uPosition, MF_BYPOSITION);
+        InsertMenuA(hMenu, uPosition, MF_BYPOSITION | MF_STRING | uFlags, uId, strText.c_str());
+    }
+}
+
+LPCSTR PromptIn(std::span<const MenuItem> menu, UINT uId) {
+    for (const MenuItem& item : menu)
+        if (item.uId == uId && item.pszPrompt)
+            return item.pszPrompt;
+    return nullptr;
+}
+
 LPCSTR AppPrompt(UINT uId) {
-    for (std::span<const MenuItem> menu :
-         {std::span<const MenuItem>(kFileMenu), std::span<const MenuItem>(kViewMenu)})
-        for (const MenuItem& item : menu)
-            if (item.uId == uId && item.pszPrompt)
-                return item.pszPrompt;
+    LPCSTR pszPrompt = PromptIn(kFileMenu, uId);
+    return pszPrompt ? pszPrompt : PromptIn(kViewMenu, uId);
+}
+
+const Wait* WaitOf(const NavigationView& nav) {
+    if (!nav.IsActive())
+        return nullptr;
+    for (const Wait& wait : kWaits)
+        if (wait.uNavMode == nav.NavMode())
+            return &wait;
     return nullptr;
 }
 
@@ -76,7 +125,8 @@ void Viewer::BuildMenus() {
                 continue;
             RemoveMenu(hLoaded, static_cast<UINT>(i), MF_BYPOSITION);
             InsertMenuA(hPopup, 0, MF_BYPOSITION | MF_STRING, ID_EXAMINE_MODE,
-                        (m_pNav->ModeMenuText() + "\tE").c_str());
+                        m_pNav->ModeMenuText().c_str());
+            AddShortcutTexts(hPopup);
             InsertMenuA(hBar, 2, MF_BYPOSITION | MF_POPUP, hPopup.value, szText);
         }
         DestroyMenu(hLoaded);
@@ -142,13 +192,19 @@ UINT Viewer::ToolbarButtonState(UINT uId, UINT uState) {
     return uState | (state.bEnabled ? TBSTATE_ENABLED : 0) | (state.bChecked ? TBSTATE_CHECKED : 0);
 }
 
+// The mode's string of a command is its prompt only in the form "prompt\ntooltip"; under
+// some ids the mode keeps other text (a caption, a menu text).
 std::string Viewer::PromptOf(UINT uId) const {
     if (LPCSTR pszPrompt = AppPrompt(uId))
         return pszPrompt;
     std::string strText;
-    if (!LoadStringResource(m_pNav->ResourceModule(), uId, &strText))
-        return "";
-    return strText.substr(0, strText.find('\n'));
+    std::size_t uBreak = std::string::npos;
+    if (LoadStringResource(m_pNav->ResourceModule(), uId, &strText))
+        uBreak = strText.find('\n');
+    if (uBreak != std::string::npos)
+        return strText.substr(0, uBreak);
+    LPCSTR pszPrompt = PromptIn(kContextMenu, uId);
+    return pszPrompt ? pszPrompt : "";
 }
 
 void Viewer::OnMenuSelect(UINT uId, UINT uFlags) {
@@ -163,6 +219,7 @@ void Viewer::OnMenuSelect(UINT uId, UINT uFlags) {
 void Viewer::OnCommand(UINT uId) {
     if (!m_pNav)
         return;
+    ForgetOldError();
     if (IsAppCommand(uId))
         RunAppCommand(uId);
     else if (uId == ID_EXAMINE_MODE)
@@ -171,6 +228,7 @@ void Viewer::OnCommand(UINT uId) {
         m_pNav->Command(uId);
     ForgetCenterPickIfModeChanged();
     UpdateToolbar();
+    ShowWait();
 }
 
 void Viewer::RunAppCommand(UINT uId) {
@@ -209,14 +267,20 @@ void Viewer::ToggleExamine() {
 }
 
 // The mode has no command of its own for the centre pick: the viewer sets the mode and
-// puts the previous one back once the click has been made.
+// puts the previous one back once the click has been made. Given again while the pick
+// waits, it ends the wait, as the mode's Seek and Zoom Area do; it ends their waits too,
+// so that the click is followed by the mode from before them.
 void Viewer::PickRotationCenter() {
     if (!m_pNav->IsActive())
         return;
-    UINT uMode = m_pNav->NavMode();
-    if (uMode == NAV_CENTER)
+    if (m_pNav->NavMode() == NAV_CENTER) {
+        m_pNav->SetNavMode(m_modeBeforeCenterPick.value_or(NAV_ROTATE));
+        m_modeBeforeCenterPick.reset();
         return;
-    m_modeBeforeCenterPick = uMode;
+    }
+    if (UINT uWaiting = WaitingCommand())
+        m_pNav->Command(uWaiting);
+    m_modeBeforeCenterPick = m_pNav->NavMode();
     m_pNav->SetNavMode(NAV_CENTER);
 }
 
@@ -243,11 +307,35 @@ void Viewer::RunInactiveCommand(UINT uId) {
         m_pNav->Command(uId);
     ForgetCenterPickIfModeChanged();
     UpdateToolbar();
+    ShowWait();
 }
 
+// The command that waits for a click or a drag in the view, 0 when none does.
+UINT Viewer::WaitingCommand() const {
+    const Wait* pWait = WaitOf(*m_pNav);
+    return pWait ? pWait->uCommand : 0;
+}
+
+// The status bar says what the click or drag will do while a command waits for it, and
+// stops saying so when the wait ends; a message that came after it is left alone.
+void Viewer::ShowWait() {
+    const Wait* pWait = WaitOf(*m_pNav);
+    std::string strWait = pWait ? pWait->pszPrompt : "";
+    std::string strShown = StatusText();
+    bool bIdle = strShown == kReady || strShown == m_strWaitShown;
+    if (!strWait.empty() && strShown != strWait && (strWait != m_strWaitShown || bIdle))
+        m_pWindow->SetStatusText(strWait);
+    else if (strWait.empty() && !m_strWaitShown.empty() && strShown == m_strWaitShown)
+        m_pWindow->SetStatusText(kReady);
+    m_strWaitShown = strWait;
+}
+
+// Escape ends a wait for a click as the menu would, by giving its command again.
 bool Viewer::HandleShortcut(WPARAM wVirtualKey) {
     UINT uCommand = ShortcutCommand(static_cast<UINT>(wVirtualKey), GetKeyState(VK_SHIFT) < 0,
                                     GetKeyState(VK_CONTROL) < 0);
+    if (!uCommand && wVirtualKey == VK_ESCAPE)
+        uCommand = WaitingCommand();
     if (!uCommand || !StateOf(uCommand).bEnabled)
         return false;
     // Through the frame's queue, as a menu choice would come.

@@ -39,7 +39,7 @@ bool Viewer::OpenModel(const std::string& strPath, bool bKeepCamera) {
         Refuse(result.error);
         return false;
     }
-    SetScene(std::make_shared<host::Scene>(std::move(*result.scene)));
+    SetScene(std::make_shared<host::Scene>(std::move(*result.scene)), strPath);
     if (!bKeepCamera)
         m_pNav->Command(ID_FIT_ALL);
     m_pWindow->SetStatusText("Opened " + strPath);
