@@ -207,6 +207,16 @@ bool ScriptRunner::Set(const ScriptStep& step) {
     return true;
 }
 
+bool ScriptRunner::Size(const ScriptStep& step) {
+    SIZE wanted{step.numbers[0], step.numbers[1]};
+    SIZE got = m_viewer.Window().SetViewSize(wanted);
+    m_screen.Flush();
+    if (got == wanted)
+        return true;
+    return Fail(step, "the view is " + std::to_string(got.cx) + "x" + std::to_string(got.cy) +
+                          ": the frame does not fit the screen");
+}
+
 std::string ScriptRunner::OutPath(const std::string& strName) const {
     return (std::filesystem::path(m_strOutDir) / strName).string();
 }
@@ -219,9 +229,7 @@ std::string ScriptRunner::ModelPath(const std::string& strName) const {
 bool ScriptRunner::RunStep(const ScriptStep& step) {
     switch (step.kind) {
     case StepKind::Size:
-        m_viewer.Window().SetViewSize({step.numbers[0], step.numbers[1]});
-        m_screen.Flush();
-        return true;
+        return Size(step);
     case StepKind::Move:
     case StepKind::Press:
     case StepKind::Release:

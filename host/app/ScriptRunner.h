@@ -34,6 +34,7 @@ private:
     void Release(Button button, POINT pt);
     void SetModifiers(INT iModifiers);
     void Wait(INT iFrames);
+    bool Size(const ScriptStep& step);
     bool Key(const ScriptStep& step);
     // Move, press, release, click, drag and wheel.
     void Pointer(const ScriptStep& step);
