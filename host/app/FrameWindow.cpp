@@ -74,15 +74,37 @@ FrameWindow::~FrameWindow() {
     }
 }
 
-void FrameWindow::SetViewSize(SIZE size) {
-    RECT rcWindow, rcClient;
+SIZE FrameWindow::SetViewSize(SIZE size) {
+    SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    // Each pass measures the room around the view anew: a menu bar that wraps to more or
+    // fewer rows at the frame's new width changes it.
+    for (int iPass = 0; iPass < 3; ++iPass) {
+        SIZE around = RoomAroundView();
+        SIZE frame{std::min(size.cx + around.cx, screen.cx),
+                   std::min(size.cy + around.cy, screen.cy)};
+        RECT rcWindow;
+        GetWindowRect(m_hFrame, &rcWindow);
+        MoveWindow(m_hFrame, std::clamp<LONG>(rcWindow.left, 0, screen.cx - frame.cx),
+                   std::clamp<LONG>(rcWindow.top, 0, screen.cy - frame.cy), frame.cx, frame.cy,
+                   TRUE);
+        Layout();
+        if (RoomAroundView() == around)
+            break;
+    }
+    return ViewSize();
+}
+
+// What the frame adds to the view each way: its edges and menu bar, and the toolbar and
+// status bar above and below the view, which spans the client area's width.
+SIZE FrameWindow::RoomAroundView() const {
+    RECT rcWindow, rcClient, rcView;
     GetWindowRect(m_hFrame, &rcWindow);
     GetClientRect(m_hFrame, &rcClient);
-    RECT rcView;
     GetClientRect(m_hView, &rcView);
-    LONG cxFrame = (rcWindow.right - rcWindow.left) - rcClient.right;
-    LONG cyFrame = (rcWindow.bottom - rcWindow.top) - rcClient.bottom;
+    SIZE around{(rcWindow.right - rcWindow.left) - rcClient.right,
+                (rcWindow.bottom - rcWindow.top) - rcClient.bottom};
     LONG cyBars = rcClient.bottom - rcView.bottom;
+    // Before the first layout the view has no size yet: the bars tell their heights.
     if (rcView.bottom <= 1) {
         RECT rcBar;
         GetWindowRect(m_hToolbar, &rcBar);
@@ -90,16 +112,8 @@ void FrameWindow::SetViewSize(SIZE size) {
         GetWindowRect(m_hStatus, &rcBar);
         cyBars += rcBar.bottom - rcBar.top;
     }
-    MoveWindow(m_hFrame, rcWindow.left, rcWindow.top, size.cx + cxFrame, size.cy + cyFrame + cyBars,
-               TRUE);
-    Layout();
-    // A menu bar that wraps to more rows takes room the first sizing did not know of.
-    if (ViewSize() != size && ViewSize().cx == size.cx) {
-        GetWindowRect(m_hFrame, &rcWindow);
-        MoveWindow(m_hFrame, rcWindow.left, rcWindow.top, rcWindow.right - rcWindow.left,
-                   rcWindow.bottom - rcWindow.top + size.cy - ViewSize().cy, TRUE);
-        Layout();
-    }
+    around.cy += cyBars;
+    return around;
 }
 
 SIZE FrameWindow::ViewSize() const {

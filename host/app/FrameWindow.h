@@ -50,8 +50,10 @@ public:
     HWND Toolbar() const { return m_hToolbar; }
     HWND StatusBar() const { return m_hStatus; }
 
-    // Resizes the frame so that the view gets the size.
-    void SetViewSize(SIZE size);
+    // Resizes the frame so that the view gets the size, as far as the screen allows: the
+    // whole frame stays on the screen, moved onto it and with the view made smaller
+    // where it would not fit. Returns the view's size.
+    SIZE SetViewSize(SIZE size);
     SIZE ViewSize() const;
     // The view's rectangle in the frame's window coordinates.
     RECT ViewRectInFrame() const;
@@ -68,6 +70,7 @@ private:
     static LRESULT FrameProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
     static LRESULT ViewProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
     static void RegisterClasses();
+    SIZE RoomAroundView() const;
     LRESULT OnFrameMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
     LRESULT OnViewMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 

@@ -116,16 +116,20 @@ public:
         case StepKind::Size:
             return NumbersBetween(2, 2) ? CheckSize() : Usage("size W H");
         case StepKind::Move:
-            return NumbersBetween(2, 2) ? CheckPoints(2) : Usage("move X Y");
+            return Point() && AtEnd() ? CheckPoints(2) : Usage("move X Y");
         case StepKind::Press:
         case StepKind::Release:
-            return ButtonThen(0, 2) ? CheckPoints(2) : Usage("press|release BUTTON [X Y]");
+            return ButtonWord() && (AtEnd() || (Point() && AtEnd()))
+                       ? CheckPoints(2)
+                       : Usage("press|release BUTTON [X Y]");
         case StepKind::Click:
-            return ButtonThen(2, 2) ? CheckPoints(2) : Usage("click BUTTON X Y");
+            return ButtonWord() && Point() && AtEnd() ? CheckPoints(2) : Usage("click BUTTON X Y");
         case StepKind::Drag:
-            return ButtonThen(4, 5) ? CheckDrag() : Usage("drag BUTTON X1 Y1 X2 Y2 [STEPS]");
+            return ButtonWord() && Point() && Point() && (AtEnd() || (Count() && AtEnd()))
+                       ? CheckDrag()
+                       : Usage("drag BUTTON X1 Y1 X2 Y2 [STEPS]");
         case StepKind::Wheel:
-            return NumbersBetween(3, 3) ? CheckWheel() : Usage("wheel X Y NOTCHES");
+            return Point() && Count() && AtEnd() ? CheckWheel() : Usage("wheel X Y NOTCHES");
         case StepKind::Modifiers:
             return ParseModifiers();
         case StepKind::Key:
@@ -172,11 +176,12 @@ private:
     bool NumbersBetween(std::size_t min, std::size_t max) {
         return m_args.size() >= min && m_args.size() <= max && NumbersFrom(0);
     }
-    // The button, then either min or max numbers.
-    bool ButtonThen(std::size_t min, std::size_t max) {
-        if (m_args.empty())
+    // The steps with points read their words in order from m_iNext.
+    bool AtEnd() const { return m_iNext == m_args.size(); }
+    bool ButtonWord() {
+        if (AtEnd())
             return false;
-        std::string_view b = m_args[0];
+        std::string_view b = m_args[m_iNext++];
         if (b == "left")
             m_step.button = Button::Left;
         else if (b == "middle")
@@ -185,8 +190,24 @@ private:
             m_step.button = Button::Right;
         else
             return false;
-        std::size_t n = m_args.size() - 1;
-        return (n == min || n == max) && NumbersFrom(1);
+        return true;
+    }
+    bool Count() {
+        std::optional<INT> n = AtEnd() ? std::nullopt : Number(m_args[m_iNext++]);
+        if (n)
+            m_step.numbers.push_back(*n);
+        return n.has_value();
+    }
+    // "X Y", or "model" for the point the runner finds on the model; either stands in
+    // numbers as two coordinates.
+    bool Point() {
+        if (!AtEnd() && m_args[m_iNext] == kModelPoint) {
+            m_step.uModelPoints |= 1u << (m_step.numbers.size() / 2);
+            m_step.numbers.insert(m_step.numbers.end(), {0, 0});
+            ++m_iNext;
+            return true;
+        }
+        return Count() && Count();
     }
     std::string CheckSize() const {
         bool bOk = m_step.numbers[0] >= 16 && m_step.numbers[1] >= 16 &&
@@ -255,16 +276,10 @@ private:
         return m_step.uCommand ? "" : "unknown command '" + std::string(word) + "'";
     }
     std::string ParseContext() {
-        if (m_args.size() < 2 || m_args.size() > 3)
+        if (!Point() || m_args.size() > m_iNext + 1)
             return Usage("context X Y [COMMAND]");
-        for (std::size_t i = 0; i < 2; ++i) {
-            std::optional<INT> n = Number(m_args[i]);
-            if (!n)
-                return Usage("context X Y [COMMAND]");
-            m_step.numbers.push_back(*n);
-        }
         std::string strProblem = CheckPoints(2);
-        return strProblem.empty() && m_args.size() == 3 ? CommandArg(m_args[2]) : strProblem;
+        return strProblem.empty() && !AtEnd() ? CommandArg(m_args[m_iNext]) : strProblem;
     }
     std::string ParseSet() {
         if (!ParseSetting(m_args[0], m_args[1]))
@@ -291,6 +306,7 @@ private:
 
     ScriptStep& m_step;
     std::span<const std::string_view> m_args;
+    std::size_t m_iNext = 0;
 };
 
 struct NamedSetting {

@@ -40,6 +40,8 @@ struct ScriptStep {
     INT iLine = 0;
     Button button = Button::Left;
     std::vector<INT> numbers; // coordinates, counts, sizes
+    // Bit i: point i (numbers 2i and 2i + 1) is "model", found when the step runs.
+    UINT uModelPoints = 0;
     INT iModifiers = 0;       // Modifiers: NAVKEY_ bits
     UINT uVirtualKey = 0;     // Key
     UINT uCommand = 0;        // Command, Context (0: choose nothing)
@@ -51,6 +53,10 @@ struct ScriptStep {
 struct Script {
     std::vector<ScriptStep> steps;
 };
+
+// The word that stands for a point "X Y": the pixel nearest the view's centre where the
+// model shows.
+inline constexpr std::string_view kModelPoint = "model";
 
 // The whole script, or nothing with "line N: what is wrong" in strError.
 std::optional<Script> ParseScript(std::string_view text, std::string& strError);

@@ -2,11 +2,14 @@
 
 #include "AppCommands.h"
 #include "Shortcuts.h"
+#include "host/engine/ViewMapping.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 
 namespace gyro::app {
 
@@ -38,7 +41,46 @@ UINT ChooseNothing(const std::vector<UINT>&) {
     return 0;
 }
 
+constexpr const char* kModelNotInView = "no part of the model is in the view";
+
 } // namespace
+
+// Rings of pixels are searched outward from the centre; past the first ring that meets
+// the model, only the rings that can still hold a nearer pixel are.
+std::optional<POINT> FindModelPixel(const host::ViewState& state) {
+    SIZE view = state.ViewportPixels();
+    host::Camera camera = state.ViewCamera();
+    double xCentre = (view.cx - 1) / 2.0, yCentre = (view.cy - 1) / 2.0;
+    INT x0 = view.cx / 2, y0 = view.cy / 2;
+    std::optional<POINT> best;
+    double dBest = std::numeric_limits<double>::infinity();
+    auto visit = [&](INT x, INT y) {
+        double d = (x - xCentre) * (x - xCentre) + (y - yCentre) * (y - yCentre);
+        if (d >= dBest ||
+            !state.Pick(host::ViewRay(camera, host::PixelToView(x, y, view))).has_value())
+            return;
+        dBest = d;
+        best = POINT{x, y};
+    };
+    INT iLastRing = std::max({x0, view.cx - 1 - x0, y0, view.cy - 1 - y0});
+    visit(x0, y0);
+    for (INT r = 1; r <= iLastRing; ++r) {
+        INT xFrom = std::max(x0 - r, 0), xTo = std::min(x0 + r, view.cx - 1);
+        for (INT y : {y0 - r, y0 + r})
+            if (y >= 0 && y < view.cy)
+                for (INT x = xFrom; x <= xTo; ++x)
+                    visit(x, y);
+        INT yFrom = std::max(y0 - r + 1, 0), yTo = std::min(y0 + r - 1, view.cy - 1);
+        for (INT x : {x0 - r, x0 + r})
+            if (x >= 0 && x < view.cx)
+                for (INT y = yFrom; y <= yTo; ++y)
+                    visit(x, y);
+        // A pixel on a ring farther out than sqrt(2) times this one is farther away.
+        if (best)
+            iLastRing = std::min(iLastRing, static_cast<INT>(std::ceil(r * std::sqrt(2.0))) + 1);
+    }
+    return best;
+}
 
 ScriptRunner::ScriptRunner(Viewer& viewer, HeadlessBackend& screen, std::string strOutDir,
                            std::string strScriptDir)
@@ -60,16 +102,23 @@ bool ScriptRunner::Fail(const ScriptStep& step, const std::string& strWhy) {
     return false;
 }
 
-POINT ScriptRunner::ToScreen(INT x, INT y) const {
-    POINT pt{x, y};
+POINT ScriptRunner::ToScreen(POINT pt) const {
     ClientToScreen(m_viewer.View(), &pt);
     return pt;
 }
 
-bool ScriptRunner::WithPointAt(const ScriptStep& step, std::size_t first, POINT* pPoint) const {
-    if (step.numbers.size() < first + 2)
-        return false;
-    *pPoint = ToScreen(step.numbers[first], step.numbers[first + 1]);
+bool ScriptRunner::ViewPoints(const ScriptStep& step, std::size_t iCount,
+                              std::vector<POINT>& points) const {
+    for (std::size_t i = 0; i < iCount && 2 * i + 1 < step.numbers.size(); ++i) {
+        if (step.uModelPoints & (1u << i)) {
+            std::optional<POINT> pt = FindModelPixel(m_viewer.State());
+            if (!pt)
+                return false;
+            points.push_back(*pt);
+        } else {
+            points.push_back({step.numbers[2 * i], step.numbers[2 * i + 1]});
+        }
+    }
     return true;
 }
 
@@ -140,8 +189,10 @@ bool ScriptRunner::Command(const ScriptStep& step) {
 }
 
 bool ScriptRunner::Context(const ScriptStep& step) {
-    POINT pt;
-    WithPointAt(step, 0, &pt);
+    std::vector<POINT> points;
+    if (!ViewPoints(step, 1, points))
+        return Fail(step, kModelNotInView);
+    POINT pt = ToScreen(points[0]);
     UINT uWanted = step.uCommand;
     bool bOffered = uWanted == 0;
     m_viewer.SetContextChooser([&](const std::vector<UINT>& commands) -> UINT {
@@ -207,6 +258,16 @@ bool ScriptRunner::Set(const ScriptStep& step) {
     return true;
 }
 
+bool ScriptRunner::Size(const ScriptStep& step) {
+    SIZE wanted{step.numbers[0], step.numbers[1]};
+    SIZE got = m_viewer.Window().SetViewSize(wanted);
+    m_screen.Flush();
+    if (got == wanted)
+        return true;
+    return Fail(step, "the view is " + std::to_string(got.cx) + "x" + std::to_string(got.cy) +
+                          ": the frame does not fit the screen");
+}
+
 std::string ScriptRunner::OutPath(const std::string& strName) const {
     return (std::filesystem::path(m_strOutDir) / strName).string();
 }
@@ -219,17 +280,14 @@ std::string ScriptRunner::ModelPath(const std::string& strName) const {
 bool ScriptRunner::RunStep(const ScriptStep& step) {
     switch (step.kind) {
     case StepKind::Size:
-        m_viewer.Window().SetViewSize({step.numbers[0], step.numbers[1]});
-        m_screen.Flush();
-        return true;
+        return Size(step);
     case StepKind::Move:
     case StepKind::Press:
     case StepKind::Release:
     case StepKind::Click:
     case StepKind::Drag:
     case StepKind::Wheel:
-        Pointer(step);
-        return true;
+        return Pointer(step);
     case StepKind::Context:
         return Context(step);
     case StepKind::Modifiers:
@@ -249,29 +307,42 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
     }
 }
 
-void ScriptRunner::Pointer(const ScriptStep& step) {
-    const std::vector<INT>& n = step.numbers;
-    POINT pt = m_ptPointer;
-    WithPointAt(step, 0, &pt);
+bool ScriptRunner::Pointer(const ScriptStep& step) {
+    std::vector<POINT> points;
+    if (!ViewPoints(step, step.kind == StepKind::Drag ? 2 : 1, points))
+        return Fail(step, kModelNotInView);
+    POINT pt = points.empty() ? m_ptPointer : ToScreen(points[0]);
     switch (step.kind) {
     case StepKind::Press:
-        return Press(step.button, pt);
+        Press(step.button, pt);
+        break;
     case StepKind::Release:
-        return Release(step.button, pt);
+        Release(step.button, pt);
+        break;
     case StepKind::Click:
         Press(step.button, pt);
-        return Release(step.button, pt);
+        Release(step.button, pt);
+        break;
     case StepKind::Drag:
-        Press(step.button, pt);
-        for (INT i = 1; i <= n[4]; ++i)
-            MoveTo(ToScreen(n[0] + (n[2] - n[0]) * i / n[4], n[1] + (n[3] - n[1]) * i / n[4]));
-        return Release(step.button, m_ptPointer);
+        Drag(step.button, points[0], points[1], step.numbers[4]);
+        break;
     case StepKind::Wheel:
         MoveTo(pt);
-        return m_screen.Wheel(pt.x, pt.y, n[2] * WHEEL_DELTA);
+        m_screen.Wheel(pt.x, pt.y, step.numbers[2] * WHEEL_DELTA);
+        break;
     default:
-        return MoveTo(pt);
+        MoveTo(pt);
+        break;
     }
+    return true;
+}
+
+void ScriptRunner::Drag(Button button, POINT from, POINT to, INT iSteps) {
+    Press(button, ToScreen(from));
+    for (INT i = 1; i <= iSteps; ++i)
+        MoveTo(ToScreen(
+            {from.x + (to.x - from.x) * i / iSteps, from.y + (to.y - from.y) * i / iSteps}));
+    Release(button, m_ptPointer);
 }
 
 bool ScriptRunner::File(const ScriptStep& step) {

@@ -5,13 +5,20 @@
 #include "Script.h"
 #include "Viewer.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace gyro {
 class HeadlessBackend;
 }
 
 namespace gyro::app {
+
+// The pixel of the view nearest its centre whose pick ray meets the model, as the
+// context menu and the navigation mode pick: what "model" stands for in a script. None
+// when no part of the model is in the view.
+std::optional<POINT> FindModelPixel(const host::ViewState& state);
 
 class ScriptRunner {
 public:
@@ -28,21 +35,25 @@ public:
     static constexpr INT kFramesPerSecond = 60;
 
 private:
-    POINT ToScreen(INT x, INT y) const;
+    POINT ToScreen(POINT ptView) const;
     void MoveTo(POINT pt);
     void Press(Button button, POINT pt);
     void Release(Button button, POINT pt);
     void SetModifiers(INT iModifiers);
     void Wait(INT iFrames);
+    bool Size(const ScriptStep& step);
     bool Key(const ScriptStep& step);
     // Move, press, release, click, drag and wheel.
-    void Pointer(const ScriptStep& step);
+    bool Pointer(const ScriptStep& step);
+    void Drag(Button button, POINT from, POINT to, INT iSteps);
     // Shots, cameras, models and sessions.
     bool File(const ScriptStep& step);
     bool Command(const ScriptStep& step);
     bool Context(const ScriptStep& step);
     bool Set(const ScriptStep& step);
-    bool WithPointAt(const ScriptStep& step, std::size_t first, POINT* pPoint) const;
+    // The step's first iCount points (those it has) in pixels of the view, each "model"
+    // found on the model now; false when the model shows nowhere in the view.
+    bool ViewPoints(const ScriptStep& step, std::size_t iCount, std::vector<POINT>& points) const;
     std::string OutPath(const std::string& strName) const;
     std::string ModelPath(const std::string& strName) const;
     bool Fail(const ScriptStep& step, const std::string& strWhy);

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <future>
+#include <string>
 
 namespace gyro::app {
 
@@ -16,6 +17,9 @@ namespace {
 
 // Posted to the frame: make the mode active, then give it the command in wParam.
 constexpr UINT WM_APP_ACTIVATE_FOR = FrameWindow::kFirstPostedMessage + 1;
+// Posted to the frame: show the refusal of the model given at start in a message box,
+// over the window that is already on the screen.
+constexpr UINT WM_APP_SHOW_START_REFUSAL = FrameWindow::kFirstPostedMessage + 2;
 
 double ClockSeconds() {
     return static_cast<double>(GetTickCount64()) / 1000.0;
@@ -72,13 +76,21 @@ bool Viewer::Start(std::string& strError) {
     BuildMenus();
     BuildToolbar();
     // The menu bar took its room from the view.
-    m_pWindow->SetViewSize(m_options.viewSize);
+    SayIfTheViewDoesNotFit(m_pWindow->SetViewSize(m_options.viewSize));
     host::ImportResult result = scene.get();
+    std::string strRefusal;
     if (!result) {
-        strError = result.error;
-        return false;
+        // A headless run stops; a person who started the viewer gets its window with
+        // the built-in scene and the reason.
+        if (m_display.IsHeadless()) {
+            strError = result.error;
+            return false;
+        }
+        strRefusal = result.error + "; showing the built-in scene";
+        result = host::ImportResult{host::MakeBuiltInScene(), "", false};
     }
-    SetScene(std::make_shared<host::Scene>(std::move(*result.scene)), m_options.strModel);
+    SetScene(std::make_shared<host::Scene>(std::move(*result.scene)),
+             strRefusal.empty() ? m_options.strModel : std::string());
     PlaceFirstCamera();
     if (m_options.bSpaceMouse)
         m_spaceMouse.Open();
@@ -86,9 +98,23 @@ bool Viewer::Start(std::string& strError) {
     DrawFrame();
     ShowWindow(Frame(), SW_SHOW);
     SetFocus(View());
+    if (!strRefusal.empty()) {
+        Say(strRefusal);
+        m_strStartRefusal = strRefusal;
+        PostMessageA(Frame(), WM_APP_SHOW_START_REFUSAL, 0, 0);
+    }
     if (m_messages.empty())
         m_pWindow->SetStatusText("Ready");
     return true;
+}
+
+// The frame stays on the screen: a view asked larger than fits is made smaller.
+void Viewer::SayIfTheViewDoesNotFit(SIZE got) {
+    SIZE wanted = m_options.viewSize;
+    if (got == wanted)
+        return;
+    auto text = [](SIZE size) { return std::to_string(size.cx) + "x" + std::to_string(size.cy); };
+    Say("The view is " + text(got) + ": " + text(wanted) + " does not fit the screen");
 }
 
 // A view from the front, a little from the right and above, fitted to the scene.
@@ -230,6 +256,8 @@ void Viewer::OnClose() {
 void Viewer::OnPosted(UINT uMsg, WPARAM wParam, LPARAM) {
     if (uMsg == WM_APP_ACTIVATE_FOR)
         RunInactiveCommand(static_cast<UINT>(wParam));
+    else if (uMsg == WM_APP_SHOW_START_REFUSAL)
+        ShowMessage(Frame(), m_strStartRefusal);
 }
 
 // Input ----------------------------------------------------------------------------------

@@ -31,7 +31,10 @@ inline constexpr INT kSessionFieldTag = 1;
 class Viewer final : public WindowEvents {
 public:
     // Windows, scene, navigation object and the first camera; the frame is shown and the
-    // first frame requested. Null with the reason in strError.
+    // first frame requested. Null with the reason in strError. A model that cannot be
+    // read fails a headless start; in a window the built-in scene is shown instead and
+    // the reason is said (stderr, status bar and, once the window runs, a message box).
+    // A view too large for the screen is made smaller, and that is said too.
     static std::unique_ptr<Viewer> Create(Display& display, const ViewerOptions& options,
                                           std::string& strError);
     ~Viewer();
@@ -96,6 +99,7 @@ private:
 
     Viewer(Display& display, const ViewerOptions& options);
     bool Start(std::string& strError);
+    void SayIfTheViewDoesNotFit(SIZE got);
     void PlaceFirstCamera();
     void BuildMenus();
     void BuildToolbar();
@@ -151,6 +155,7 @@ private:
     // What the status bar was last given for a wait and for an error.
     std::string m_strWaitShown;
     std::string m_strErrorShown;
+    std::string m_strStartRefusal;
 };
 
 } // namespace gyro::app

@@ -6,6 +6,7 @@
 #include "Viewer.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -41,7 +42,13 @@ std::optional<Script> LoadScript(const std::string& strPath, std::string& strErr
     return script;
 }
 
-SIZE ScreenFor(SIZE view) {
+// A virtual screen with room for the frame around the largest view the run asks for,
+// so that no headless view is made smaller to fit.
+SIZE ScreenFor(SIZE view, const std::optional<Script>& script) {
+    if (script)
+        for (const ScriptStep& step : script->steps)
+            if (step.kind == StepKind::Size)
+                view = {std::max(view.cx, step.numbers[0]), std::max(view.cy, step.numbers[1])};
     return {std::max<LONG>(1920, view.cx + 64), std::max<LONG>(1080, view.cy + 256)};
 }
 
@@ -54,7 +61,7 @@ int RunHeadless(const CommandLine& line) {
     }
     std::error_code ec;
     std::filesystem::create_directories(line.strOutDir, ec);
-    std::unique_ptr<Display> pDisplay = CreateHeadlessDisplay(ScreenFor(line.viewSize));
+    std::unique_ptr<Display> pDisplay = CreateHeadlessDisplay(ScreenFor(line.viewSize, script));
     ViewerOptions options{line.viewSize, line.strModel, false};
     std::unique_ptr<Viewer> pViewer = Viewer::Create(*pDisplay, options, strError);
     if (!pViewer) {

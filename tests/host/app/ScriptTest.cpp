@@ -57,6 +57,34 @@ TEST(ScriptTest, StepsCarryTheirArguments) {
     EXPECT_TRUE(s[13].bKeepCamera);
 }
 
+TEST(ScriptTest, TheWordModelStandsForAPoint) {
+    struct Case {
+        const char* line;
+        UINT uModelPoints;
+        std::vector<INT> numbers;
+    };
+    const Case cases[] = {
+        {"move model", 1, {0, 0}},
+        {"press left model", 1, {0, 0}},
+        {"click right model", 1, {0, 0}},
+        {"drag left model 10 20", 1, {0, 0, 10, 20, 10}},
+        {"drag middle 10 20 model 4", 2, {10, 20, 0, 0, 4}},
+        {"drag left model model", 3, {0, 0, 0, 0, 10}},
+        {"wheel model -3", 1, {0, 0, -3}},
+        {"context model seek-here", 1, {0, 0}},
+        {"context 5 6", 0, {5, 6}},
+    };
+    for (const Case& c : cases) {
+        std::string strError;
+        std::optional<Script> script = ParseScript(c.line, strError);
+        ASSERT_TRUE(script) << c.line << ": " << strError;
+        EXPECT_EQ(script->steps[0].uModelPoints, c.uModelPoints) << c.line;
+        EXPECT_EQ(script->steps[0].numbers, c.numbers) << c.line;
+    }
+    std::string strError;
+    EXPECT_EQ(ParseScript("context model seek-here", strError)->steps[0].uCommand, ID_SEEK_CONTEXT);
+}
+
 TEST(ScriptTest, MistakesNameTheirLine) {
     const char* bad[] = {
         "jump 1 2",
@@ -83,6 +111,16 @@ TEST(ScriptTest, MistakesNameTheirLine) {
         "open",
         "open a b",
         "context 1",
+        // "model" stands for a point, nothing else.
+        "move model 1",
+        "move 1 model",
+        "click left model 5",
+        "drag left model",
+        "wheel model",
+        "context model model",
+        "press left models",
+        "size model 10",
+        "wait model",
         // Files the script writes or reads stay in the output folder.
         "save-session ../out.gyrosession",
         "save-session /tmp/out.gyrosession",

@@ -61,8 +61,9 @@ bool XvfbServer::Start(std::string& strWhy) {
     }
     std::string strFd = std::to_string(rgPipe[1]);
     // -terminate ends the server with its last client, so a test that dies leaves none.
-    std::vector<std::string> rgArgs = {strProgram,     "-displayfd", strFd, "-screen",   "0",
-                                       "1280x1024x24", "-nolisten",  "tcp", "-terminate"};
+    std::string strScreen = std::to_string(m_iWidth) + "x" + std::to_string(m_iHeight) + "x24";
+    std::vector<std::string> rgArgs = {strProgram, "-displayfd", strFd, "-screen",   "0",
+                                       strScreen,  "-nolisten",  "tcp", "-terminate"};
     std::vector<char*> rgArgv;
     for (std::string& strArg : rgArgs) {
         rgArgv.push_back(strArg.data());

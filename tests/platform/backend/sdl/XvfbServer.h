@@ -9,7 +9,9 @@ namespace gyro::test {
 
 class XvfbServer {
 public:
-    XvfbServer() = default;
+    // A server whose screen is iWidth × iHeight pixels.
+    explicit XvfbServer(int iWidth = 1280, int iHeight = 1024)
+        : m_iWidth(iWidth), m_iHeight(iHeight) {}
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
     ~XvfbServer();
@@ -21,6 +23,8 @@ public:
 
 private:
     pid_t m_pid = -1;
+    int m_iWidth;
+    int m_iHeight;
 };
 
 } // namespace gyro::test

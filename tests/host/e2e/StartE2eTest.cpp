@@ -1,0 +1,206 @@
+// How the viewer starts in a real window on a private X server: a model that cannot be
+// opened leaves the window up on the built-in scene with the reason on the screen, and a
+// view too large for the screen is made smaller so the whole frame stays on it.
+#include "E2eFixture.h"
+#include "XvfbServer.h"
+
+#include "host/app/PathDialog.h"
+#include "platform/registry/Registry.h"
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+namespace gyro::test {
+namespace {
+
+bool IsSaturated(std::uint32_t px) {
+    int r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+    return std::max({r, g, b}) - std::min({r, g, b}) > 80;
+}
+
+std::string StatusText(const Viewer& viewer) {
+    char szText[512] = {};
+    GetWindowTextA(viewer.StatusBar(), szText, sizeof(szText));
+    return szText;
+}
+
+// The viewer in real windows, with a registry of the test's own.
+class WindowStartTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegSetDatabasePath(m_dir.File("registry.db").c_str()); }
+    // The X server goes last: the display's connection must not outlive it.
+    void TearDown() override {
+        m_pViewer.reset();
+        m_pDisplay.reset();
+        m_pXvfb.reset();
+        RegSetDatabasePath(nullptr);
+    }
+    // One display for the test: the private X server ends with its last client.
+    void Start(const ViewerOptions& options) {
+        std::string strError;
+        if (!m_pDisplay)
+            m_pDisplay = CreateWindowDisplay(strError);
+        ASSERT_TRUE(m_pDisplay) << strError;
+        m_pViewer = Viewer::Create(*m_pDisplay, options, strError);
+        ASSERT_TRUE(m_pViewer) << strError;
+    }
+    // Pumps until fnDone holds or 10 s have passed.
+    template <typename Done> bool PumpUntil(Done fnDone) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!fnDone() && std::chrono::steady_clock::now() < deadline) {
+            gyro::PumpMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return fnDone();
+    }
+
+    TempDir m_dir;
+    std::unique_ptr<XvfbServer> m_pXvfb;
+    std::unique_ptr<Display> m_pDisplay;
+    std::unique_ptr<Viewer> m_pViewer;
+};
+
+// What the message box of a refused start showed, looked at from inside its modal loop.
+struct BoxProbe {
+    Display* pDisplay = nullptr;
+    Viewer* pViewer = nullptr;
+    HWND hBox;
+    RECT rcBox;
+    int iBoxText = 0; // dark pixels of its text
+    int iScene = 0;   // saturated pixels of the view behind it
+    bool bDone = false;
+};
+BoxProbe* g_pProbe = nullptr;
+
+// Once the first frame is drawn and the box holds the focus and shows its face (grey
+// mostly, with dark text): looks, then presses OK.
+void ProbeTheBox(HWND, UINT, UINT_PTR, DWORD) {
+    BoxProbe& probe = *g_pProbe;
+    HWND hFocus = GetFocus();
+    char szClass[64] = {};
+    if (probe.bDone || probe.pViewer->FramesDrawn() < 1 || !hFocus ||
+        !GetClassNameA(hFocus, szClass, sizeof(szClass)) ||
+        std::string(szClass) != kPathDialogClass)
+        return;
+    FrameImage box;
+    if (!probe.pDisplay->ReadWindow(hFocus, box))
+        return;
+    int iDark = 0;
+    for (std::uint32_t px : box.pixels)
+        iDark += (px & 0xFF) < 60;
+    if (iDark == 0 || iDark > static_cast<int>(box.pixels.size() / 4))
+        return;
+    probe.iBoxText = iDark;
+    probe.hBox = hFocus;
+    GetWindowRect(hFocus, &probe.rcBox);
+    FrameImage frame;
+    if (probe.pDisplay->ReadWindow(probe.pViewer->Frame(), frame)) {
+        RECT rcView = probe.pViewer->Window().ViewRectInFrame();
+        for (LONG y = rcView.top; y < rcView.bottom; ++y)
+            for (LONG x = rcView.left; x < rcView.right; ++x)
+                probe.iScene += IsSaturated(frame.At(x, y));
+    }
+    probe.bDone = true;
+    SendMessageA(hFocus, WM_CHAR, VK_RETURN, 0);
+}
+
+TEST_F(WindowStartTest, AModelThatCannotBeOpenedShowsTheBuiltInSceneAndTheReason) {
+    m_pXvfb = std::make_unique<XvfbServer>();
+    GYRO_START_XVFB(*m_pXvfb);
+    std::string strModel = m_dir.File("broken.stl");
+    std::ofstream(strModel) << "solid nothing\nthis is no model\n";
+    Start(ViewerOptions{{400, 300}, strModel, false});
+    ASSERT_TRUE(m_pViewer);
+    EXPECT_TRUE(IsWindowVisible(m_pViewer->Frame()));
+    ASSERT_FALSE(m_pViewer->Messages().empty());
+    const std::string& strSaid = m_pViewer->Messages().back();
+    EXPECT_NE(strSaid.find(strModel), std::string::npos) << strSaid;
+    EXPECT_NE(strSaid.find("built-in scene"), std::string::npos) << strSaid;
+    EXPECT_EQ(StatusText(*m_pViewer), strSaid);
+    EXPECT_GT(m_pViewer->Scene()->MeshCount(), 1u) << "the built-in scene";
+
+    BoxProbe probe{m_pDisplay.get(), m_pViewer.get()};
+    g_pProbe = &probe;
+    UINT_PTR idTimer = SetTimer(HWND(), 0, 20, ProbeTheBox);
+    EXPECT_TRUE(PumpUntil([&] { return probe.bDone; })) << "no message box with its text";
+    KillTimer(HWND(), idTimer);
+    g_pProbe = nullptr;
+    RECT rcFrame;
+    GetWindowRect(m_pViewer->Frame(), &rcFrame);
+    EXPECT_EQ((probe.rcBox.left + probe.rcBox.right) / 2, (rcFrame.left + rcFrame.right) / 2)
+        << "the box stands over the window";
+    EXPECT_GT(probe.iBoxText, 100) << "the reason written in the box";
+    EXPECT_GT(probe.iScene, 2000) << "the coloured shapes of the built-in scene behind it";
+    // OK closed the box; the window stays, and the view takes the keys again.
+    PumpUntil([&] { return !IsWindow(probe.hBox); });
+    EXPECT_FALSE(IsWindow(probe.hBox));
+    EXPECT_TRUE(IsWindowVisible(m_pViewer->Frame()));
+    EXPECT_EQ(GetFocus(), m_pViewer->View());
+}
+
+TEST_F(WindowStartTest, AViewTooLargeForTheScreenIsMadeSmallerAndTheFrameStaysOnIt) {
+    m_pXvfb = std::make_unique<XvfbServer>(1600, 1000);
+    GYRO_START_XVFB(*m_pXvfb);
+    struct Case {
+        SIZE asked;
+        bool bFits;
+    };
+    const Case cases[] = {
+        {{2000, 1400}, false}, {{2000, 300}, false}, {{500, 1400}, false}, {{640, 480}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.asked.cx) + "x" + std::to_string(c.asked.cy));
+        m_pViewer.reset();
+        Start(ViewerOptions{c.asked, "", false});
+        ASSERT_TRUE(m_pViewer);
+        ASSERT_TRUE(PumpUntil([&] { return m_pViewer->FramesDrawn() >= 1; }));
+        RECT rcFrame;
+        GetWindowRect(m_pViewer->Frame(), &rcFrame);
+        EXPECT_GE(rcFrame.left, 0);
+        EXPECT_GE(rcFrame.top, 0);
+        EXPECT_LE(rcFrame.right, 1600);
+        EXPECT_LE(rcFrame.bottom, 1000);
+        FrameImage window;
+        ASSERT_TRUE(m_pDisplay->ReadWindow(m_pViewer->Frame(), window));
+        EXPECT_EQ(window.cx, rcFrame.right - rcFrame.left) << "the real window is as large";
+        EXPECT_EQ(window.cy, rcFrame.bottom - rcFrame.top);
+
+        SIZE view = m_pViewer->Window().ViewSize();
+        EXPECT_EQ(m_pViewer->State().ViewportPixels(), view);
+        std::string strSaid = "The view is " + std::to_string(view.cx) + "x" +
+                              std::to_string(view.cy) + ": " + std::to_string(c.asked.cx) + "x" +
+                              std::to_string(c.asked.cy) + " does not fit the screen";
+        if (c.bFits) {
+            EXPECT_EQ(view, c.asked);
+            EXPECT_TRUE(m_pViewer->Messages().empty());
+            continue;
+        }
+        // Only the side that does not fit is made smaller, as far as needed.
+        EXPECT_EQ(view.cx, std::min(c.asked.cx, view.cx + 1600 - (rcFrame.right - rcFrame.left)));
+        EXPECT_EQ(view.cy, std::min(c.asked.cy, view.cy + 1000 - (rcFrame.bottom - rcFrame.top)));
+        EXPECT_TRUE(view.cx < c.asked.cx || view.cy < c.asked.cy);
+        ASSERT_FALSE(m_pViewer->Messages().empty());
+        EXPECT_EQ(m_pViewer->Messages().back(), strSaid);
+        EXPECT_EQ(StatusText(*m_pViewer), strSaid);
+        // The frame's lowest rows, the status bar, are on the screen.
+        RECT rcStatus;
+        GetWindowRect(m_pViewer->StatusBar(), &rcStatus);
+        EXPECT_LE(rcStatus.bottom, 1000);
+    }
+}
+
+class HeadlessStartTest : public ViewerTest {};
+
+// A script's size that the virtual screen cannot hold fails its step.
+TEST_F(HeadlessStartTest, AScriptedViewSizeThatDoesNotFitTheScreenFailsItsStep) {
+    Start();
+    Run("size 2000 1400\n", false);
+    SIZE view = m_pViewer->Window().ViewSize();
+    EXPECT_LE(view.cx, 1280);
+    EXPECT_LT(view.cy, 1024);
+    Run("size 640 480\n");
+    EXPECT_EQ(m_pViewer->Window().ViewSize(), (SIZE{640, 480}));
+}
+
+} // namespace
+} // namespace gyro::test
