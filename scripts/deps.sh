@@ -11,7 +11,7 @@ packages=(
     libpng-dev
     libsdl2-dev libegl-dev libgl-dev libegl1-mesa-dev libgl1-mesa-dri
     libassimp-dev libspnav-dev
-    xvfb xauth
+    xvfb xauth openbox
 )
 
 missing=()

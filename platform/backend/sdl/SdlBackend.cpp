@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -232,6 +233,36 @@ void SdlBackend::Flush() {
     for (const auto& [hWnd, pTop] : m_mapWindows) {
         pTop->Flush();
     }
+}
+
+// The desktop's frame around a decorated window is known only some time after the
+// window is on the screen (a window manager's first move of it tells); a window that
+// then reaches past the usable part of the screen (under a panel, below the bottom) is
+// moved and, if it must be, made smaller, and the window system is told as if the user
+// had done it. Without a frame there is nothing to do: the window system placed it.
+void SdlBackend::KeepOnScreen(SdlTopLevel& top) {
+    int iTop = 0, iLeft = 0, iBottom = 0, iRight = 0;
+    SDL_Rect rcUsable{};
+    if (!top.TakeFitOnScreen() ||
+        SDL_GetWindowBordersSize(top.Window(), &iTop, &iLeft, &iBottom, &iRight) != 0 ||
+        iTop + iLeft + iBottom + iRight == 0 ||
+        SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(top.Window()), 0),
+                                   &rcUsable) != 0) {
+        return;
+    }
+    RECT rc = top.ScreenRect();
+    LONG cx = std::min<LONG>(rc.right - rc.left, rcUsable.w - iLeft - iRight);
+    LONG cy = std::min<LONG>(rc.bottom - rc.top, rcUsable.h - iTop - iBottom);
+    LONG x = std::clamp<LONG>(rc.left, rcUsable.x + iLeft, rcUsable.x + rcUsable.w - iRight - cx);
+    LONG y = std::clamp<LONG>(rc.top, rcUsable.y + iTop, rcUsable.y + rcUsable.h - iBottom - cy);
+    RECT rcFitted{x, y, x + cx, y + cy};
+    top.FitDone();
+    if (cx <= 0 || cy <= 0 || rcFitted == rc) {
+        return;
+    }
+    top.Move(rcFitted);
+    m_queue.push_back(
+        BackendEvent{.type = BackendEventType::Moved, .hWnd = top.Handle(), .rcScreen = rcFitted});
 }
 
 bool SdlBackend::ReadPixels(HWND hWnd, std::vector<DWORD>& rgPixels, SIZE& size) {

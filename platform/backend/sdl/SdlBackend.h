@@ -65,6 +65,7 @@ private:
     SdlTopLevel* Find(HWND hWnd) const;
     SdlTopLevel* FindSdl(Uint32 idWindow) const;
     bool HasKeyboard(HWND hWnd) const;
+    void KeepOnScreen(SdlTopLevel& top);
     void GiveKeyboardToOwner(HWND hWnd);
     // Turns one SDL event into backend events at the end of m_queue.
     void Translate(const SDL_Event& sdlEvent);

@@ -145,6 +145,7 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& sdlEvent) {
     if (pTop == nullptr) {
         return;
     }
+    KeepOnScreen(*pTop);
     RECT rc = pTop->ScreenRect();
     switch (sdlEvent.event) {
     case SDL_WINDOWEVENT_CLOSE:

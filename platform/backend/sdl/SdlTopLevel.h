@@ -38,6 +38,10 @@ public:
     const RECT& ScreenRect() const { return m_rcScreen; }
     bool IsPopup() const { return m_bPopup; }
     bool IsVisible() const { return m_bVisible; }
+    // Whether the window, on the screen for the first time, still waits for its desktop
+    // frame to be fitted on the screen; FitDone ends the wait.
+    bool TakeFitOnScreen() const { return m_bFitPending; }
+    void FitDone() { m_bFitPending = false; }
     bool HasPixels() const { return !m_rgPixels.empty(); }
 
     void Move(const RECT& rcScreen);
@@ -83,6 +87,7 @@ private:
     bool m_bGlCapable;
     bool m_bVisible = false; // shown as far as the window system is concerned
     bool m_bMapped = false;  // on the screen: from the first Flush with pixels on
+    bool m_bFitPending = false;
 
     std::vector<DWORD> m_rgPixels;
     SIZE m_szPixels;

@@ -8,8 +8,13 @@
 #include "platform/registry/Registry.h"
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <thread>
+
+extern char** environ;
 
 namespace gyro::test {
 namespace {
@@ -187,6 +192,49 @@ TEST_F(WindowStartTest, AViewTooLargeForTheScreenIsMadeSmallerAndTheFrameStaysOn
         GetWindowRect(m_pViewer->StatusBar(), &rcStatus);
         EXPECT_LE(rcStatus.bottom, 1000);
     }
+}
+
+// A window manager on the test's display, for as long as the object lives.
+class WindowManager {
+public:
+    bool Start() {
+        char szProgram[] = "openbox";
+        char* rgArgv[] = {szProgram, nullptr};
+        return posix_spawnp(&m_pid, szProgram, nullptr, nullptr, rgArgv, environ) == 0;
+    }
+    ~WindowManager() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+// Under a window manager the desktop's frame (the title bar) lies outside the window's
+// rectangle: a view too large for the screen is made smaller once more when the frame is
+// known, so the frame with its title bar and the status bar are on the screen.
+TEST_F(WindowStartTest, UnderAWindowManagerTheWholeFrameStaysOnTheScreen) {
+    if (system("command -v openbox > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "openbox is not installed (package openbox)";
+    m_pXvfb = std::make_unique<XvfbServer>(1600, 1000);
+    GYRO_START_XVFB(*m_pXvfb);
+    WindowManager manager;
+    ASSERT_TRUE(manager.Start());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Start(ViewerOptions{{2000, 1400}, "", false});
+    ASSERT_TRUE(m_pViewer);
+    RECT rcFrame{};
+    auto isOnScreen = [&] {
+        GetWindowRect(m_pViewer->Frame(), &rcFrame);
+        return rcFrame.top > 0 && rcFrame.bottom <= 1000;
+    };
+    EXPECT_TRUE(PumpUntil(isOnScreen)) << "frame " << rcFrame.top << " to " << rcFrame.bottom;
+    EXPECT_EQ(m_pViewer->State().ViewportPixels(), m_pViewer->Window().ViewSize());
+    m_pViewer.reset();
+    m_pDisplay.reset();
 }
 
 class HeadlessStartTest : public ViewerTest {};
