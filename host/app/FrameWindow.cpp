@@ -61,7 +61,6 @@ FrameWindow::FrameWindow(WindowEvents& events, LPCSTR pszTitle, SIZE viewSize)
     ToolbarSetStatusBar(m_hToolbar, m_hStatus);
     m_hView = CreateWindowExA(0, kViewClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 1, 1, m_hFrame,
                               HMENU(kViewId), HINSTANCE(), this);
-    SetTimer(m_hFrame, kTickTimer, kTickMs, nullptr);
     SetViewSize(viewSize);
 }
 
@@ -114,6 +113,16 @@ SIZE FrameWindow::RoomAroundView() const {
     }
     around.cy += cyBars;
     return around;
+}
+
+void FrameWindow::SetTicking(bool bTicking) {
+    if (bTicking == m_bTicking)
+        return;
+    m_bTicking = bTicking;
+    if (bTicking)
+        SetTimer(m_hFrame, kTickTimer, kTickMs, nullptr);
+    else
+        KillTimer(m_hFrame, kTickTimer);
 }
 
 SIZE FrameWindow::ViewSize() const {

@@ -63,8 +63,12 @@ public:
     void SetDocumentName(const std::string& strName);
     void Layout();
 
-    // The interval of the frame's clock tick, about 60 per second.
+    // The frame's clock tick, about 60 per second, runs only while something needs it
+    // (a frame to draw, a transition, a timer sink of the navigation mode), so an idle
+    // viewer does not wake.
     static constexpr UINT kTickMs = 16;
+    void SetTicking(bool bTicking);
+    bool IsTicking() const { return m_bTicking; }
 
 private:
     static LRESULT FrameProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
@@ -78,6 +82,7 @@ private:
     std::string m_strTitle;
     HWND m_hFrame;
     HWND m_hView;
+    bool m_bTicking = false;
     HWND m_hToolbar;
     HWND m_hStatus;
 };

@@ -63,6 +63,7 @@ bool Viewer::Start(std::string& strError) {
     m_pState->SetViewportSize(m_pWindow->ViewSize());
     m_pState->SetClock(ClockSeconds);
     m_pState->SetFrameRequest([this] { RequestFrame(); });
+    m_pState->SetTickRequest([this] { m_pWindow->SetTicking(true); });
     m_pPresenter = m_display.CreatePresenter(Frame(), m_pWindow->ViewRectInFrame(), strError);
     if (!m_pPresenter)
         return false;
@@ -92,8 +93,9 @@ bool Viewer::Start(std::string& strError) {
     SetScene(std::make_shared<host::Scene>(std::move(*result.scene)),
              strRefusal.empty() ? m_options.strModel : std::string());
     PlaceFirstCamera();
-    if (m_options.bSpaceMouse)
-        m_spaceMouse.Open();
+    // A 3D mouse is polled at every tick.
+    if (m_options.bSpaceMouse && m_spaceMouse.Open())
+        m_pWindow->SetTicking(true);
     // The window goes on the screen whole: its first frame is drawn before it shows.
     DrawFrame();
     ShowWindow(Frame(), SW_SHOW);
@@ -164,6 +166,9 @@ void Viewer::ForgetOldError() {
 
 void Viewer::RequestFrame() {
     m_bFrameWanted = true;
+    // Frames are drawn at ticks; headless runs draw only the frames that are looked at.
+    if (m_pWindow && !m_display.IsHeadless())
+        m_pWindow->SetTicking(true);
 }
 
 void Viewer::DrawPendingFrame() {
@@ -231,9 +236,12 @@ void Viewer::OnTick() {
     m_pNav->Tick(ClockSeconds());
     for (const host::SensorEventData& event : m_spaceMouse.Poll())
         m_pNav->ForwardSensor(event);
-    // Headless runs draw only the frames that are looked at.
-    if (m_bFrameWanted && !m_display.IsHeadless())
+    bool bDrawing = m_bFrameWanted && !m_display.IsHeadless();
+    if (bDrawing)
         DrawFrame();
+    host::NavEngine* pEngine = m_pState->Engine();
+    bool bEngineBusy = pEngine && pEngine->NeedsTicks();
+    m_pWindow->SetTicking(bDrawing || bEngineBusy || m_spaceMouse.IsOpen());
 }
 
 void Viewer::OnViewSize(SIZE size) {

@@ -35,6 +35,10 @@ public:
     virtual std::optional<Vec3d> LockedUpAxis() const = 0;
     // Asks for a frame; never renders inside the call.
     virtual void RequestRedraw() = 0;
+    // Asks for the engine's Tick to be called from now on (a timer sink was registered,
+    // a transition began); the viewer stops calling it once the engine no longer
+    // NeedsTicks.
+    virtual void RequestTicks() = 0;
     // Seconds on the clock that also drives the engine's Tick.
     virtual double NowSeconds() const = 0;
     // The engine that now works on this view, or null when it lets go of the view.

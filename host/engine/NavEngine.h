@@ -57,6 +57,8 @@ public:
     // calls the registered timer sinks and advances a camera transition.
     virtual void Tick(double dNowSeconds) = 0;
     virtual bool IsTransitionRunning() const = 0;
+    // Whether Tick has work: a registered timer sink or a running transition.
+    virtual bool NeedsTicks() const = 0;
 
 protected:
     ~NavEngine() = default;

@@ -59,6 +59,8 @@ void NavEngineObject::AttachView(ComPtr<IGyroViewContext> pContext, EngineView* 
             m_pView->AttachEngine(nullptr);
         m_pView = pView;
         m_pView->AttachEngine(this);
+        if (NeedsTicks())
+            m_pView->RequestTicks();
     }
     m_pViewContext = std::move(pContext);
     m_camera = WithViewportAspect(m_camera, Viewport());
@@ -118,6 +120,8 @@ void NavEngineObject::ApplyCamera(const Camera& camera, bool bAnimate) {
     bool bAnimated = bAnimate && m_bTransitionsEnabled && m_dTransitionSeconds > 0;
     if (bAnimated && !(shown == m_camera)) {
         m_transition.Start(m_camera, shown, Now(), m_dTransitionSeconds);
+        if (m_pView)
+            m_pView->RequestTicks();
     } else {
         m_transition.Stop();
         Show(shown);

@@ -85,6 +85,7 @@ public:
     OverlayState Overlay() const override;
     void Tick(double dNowSeconds) override;
     bool IsTransitionRunning() const override { return m_transition.IsRunning(); }
+    bool NeedsTicks() const override { return !m_timers.IsEmpty() || m_transition.IsRunning(); }
 
 private:
     SIZE Viewport() const;

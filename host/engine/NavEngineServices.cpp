@@ -68,7 +68,10 @@ HRESULT NavEngineObject::SetCenterRotatePointEnabled(BOOL bEnabled) {
 }
 
 HRESULT NavEngineObject::AddTimerSink(INavTimerSink* pSink) {
-    return m_timers.Add(pSink);
+    HRESULT hr = m_timers.Add(pSink);
+    if (hr == S_OK && m_pView)
+        m_pView->RequestTicks();
+    return hr;
 }
 
 HRESULT NavEngineObject::RemoveTimerSink(INavTimerSink* pSink) {

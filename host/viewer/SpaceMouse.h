@@ -19,6 +19,7 @@ public:
     bool Open();
     // The events that arrived since the last call, without waiting.
     std::vector<SensorEventData> Poll();
+    bool IsOpen() const { return m_bOpen; }
 
     // Device units below which an axis counts as at rest.
     static constexpr INT kDeadZone = 40;

@@ -109,6 +109,11 @@ void ViewState::RequestRedraw() {
         m_fnRequestFrame();
 }
 
+void ViewState::RequestTicks() {
+    if (m_fnRequestTicks)
+        m_fnRequestTicks();
+}
+
 void ViewState::AttachEngine(NavEngine* pEngine) {
     if (pEngine == m_pEngine)
         return;

@@ -31,6 +31,9 @@ public:
     void SetFrameRequest(std::function<void()> fnRequest) {
         m_fnRequestFrame = std::move(fnRequest);
     }
+    void SetTickRequest(std::function<void()> fnRequest) {
+        m_fnRequestTicks = std::move(fnRequest);
+    }
     void SetClock(std::function<double()> fnNow) { m_fnNow = std::move(fnNow); }
 
     // The camera the view shows: the engine's while one works on the view, else the
@@ -72,6 +75,7 @@ public:
     std::optional<Bounds> VisibleBounds() const override;
     std::optional<Vec3d> LockedUpAxis() const override;
     void RequestRedraw() override;
+    void RequestTicks() override;
     double NowSeconds() const override { return m_fnNow ? m_fnNow() : 0.0; }
     void AttachEngine(NavEngine* pEngine) override;
 
@@ -82,6 +86,7 @@ private:
     SIZE m_viewport;
     HWND m_hWnd;
     std::function<void()> m_fnRequestFrame;
+    std::function<void()> m_fnRequestTicks;
     std::function<double()> m_fnNow;
     NavEngine* m_pEngine = nullptr;
     Camera m_camera;

@@ -49,6 +49,7 @@ public:
     }
     std::optional<Vec3d> LockedUpAxis() const override { return m_axis; }
     void RequestRedraw() override { ++m_redraws; }
+    void RequestTicks() override {}
     double NowSeconds() const override { return 0; }
     void AttachEngine(NavEngine* pEngine) override { m_pEngine = pEngine; }
 

@@ -209,5 +209,29 @@ TEST_F(AccelTest, AcceleratedStepsMoveBySteadyScaledStepsAtEachTick) {
     engine.pServices->RemoveTimerSink(&sink);
 }
 
+// The viewer ticks the engine only while it asks: a registered sink and a running
+// transition ask, and an engine with neither needs no ticks.
+TEST_F(AccelTest, TheEngineAsksForTicksOnlyWhileItHasWorkForThem) {
+    Show(0);
+    EXPECT_FALSE(engine.pCpp->NeedsTicks());
+    StepSink sink(engine.pEngine.Get());
+    int requests = view.m_tickRequests;
+    engine.pServices->AddTimerSink(&sink);
+    EXPECT_EQ(view.m_tickRequests, requests + 1);
+    EXPECT_TRUE(engine.pCpp->NeedsTicks());
+    engine.pServices->RemoveTimerSink(&sink);
+    EXPECT_FALSE(engine.pCpp->NeedsTicks());
+
+    engine.pEngine->SetCameraTransitionsEnabled(TRUE);
+    engine.pEngine->SetCameraTransitionTime(0.5f);
+    view.m_now = 10;
+    requests = view.m_tickRequests;
+    engine.pEngine->FitAll();
+    EXPECT_EQ(view.m_tickRequests, requests + 1);
+    EXPECT_TRUE(engine.pCpp->NeedsTicks());
+    engine.pCpp->Tick(view.m_now + 1.0);
+    EXPECT_FALSE(engine.pCpp->NeedsTicks()) << "the transition is over";
+}
+
 } // namespace
 } // namespace gyro::test

@@ -27,6 +27,7 @@ public:
     std::optional<Bounds> VisibleBounds() const override;
     std::optional<Vec3d> LockedUpAxis() const override { return m_lockedAxis; }
     void RequestRedraw() override { ++m_redraws; }
+    void RequestTicks() override { ++m_tickRequests; }
     double NowSeconds() const override { return m_now; }
     void AttachEngine(NavEngine* pEngine) override { m_pAttached = pEngine; }
 
@@ -35,6 +36,7 @@ public:
     bool m_bEmpty = false;
     double m_now = 0;
     int m_redraws = 0;
+    int m_tickRequests = 0;
     NavEngine* m_pAttached = nullptr;
     ULONG m_cRef = 0;
 
