@@ -107,7 +107,8 @@ void Viewer::SetScene(std::shared_ptr<const host::Scene> pScene) {
 void Viewer::Say(const std::string& strMessage) {
     std::fprintf(stderr, "gyroview: %s\n", strMessage.c_str());
     m_messages.push_back(strMessage);
-    m_pWindow->SetStatusText(strMessage);
+    // The status bar has room for the first line; a second one holds details.
+    m_pWindow->SetStatusText(strMessage.substr(0, strMessage.find('\n')));
 }
 
 void Viewer::Refuse(const std::string& strMessage) {
