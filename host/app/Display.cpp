@@ -68,8 +68,12 @@ private:
 } // namespace
 
 bool Display::SaveWindowPng(HWND hWnd, const std::string& strPath) {
-    host::FrameImage image;
     std::string strError;
+    return SaveWindowPng(hWnd, strPath, strError);
+}
+
+bool Display::SaveWindowPng(HWND hWnd, const std::string& strPath, std::string& strError) {
+    host::FrameImage image;
     return ReadWindow(hWnd, image) && WriteFramePng(image, strPath, strError);
 }
 

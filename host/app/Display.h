@@ -24,6 +24,8 @@ public:
     // What the top-level window shows now.
     virtual bool ReadWindow(HWND hWnd, host::FrameImage& image) = 0;
     bool SaveWindowPng(HWND hWnd, const std::string& strPath);
+    // The same, false with strError saying why the file was not written.
+    bool SaveWindowPng(HWND hWnd, const std::string& strPath, std::string& strError);
     // The virtual screen, when headless.
     virtual HeadlessBackend* Headless() { return nullptr; }
 };

@@ -1,20 +1,32 @@
 #include "FramePng.h"
 
+#include "OutputFile.h"
+
 #include <png.h>
 
 #include <csetjmp>
 #include <cstdio>
-#include <filesystem>
 #include <vector>
 
 namespace gyro::app {
 
 namespace {
 
+// libpng's errors come from a failed write (its other errors are of our own making):
+// the system's reason is noted while it is fresh, and libpng says nothing itself.
+[[noreturn]] void OnPngError(png_structp pPng, png_const_charp) {
+    static_cast<OutputFile*>(png_get_error_ptr(pPng))->Failed();
+    png_longjmp(pPng, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
 // Every object with a destructor lives outside this function, which libpng may leave
 // by a long jump.
-bool Encode(std::FILE* pFile, const host::FrameImage& image, std::vector<png_byte>& row) {
-    png_structp pPng = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+bool Encode(OutputFile& file, std::FILE* pFile, const host::FrameImage& image,
+            std::vector<png_byte>& row) {
+    png_structp pPng =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &file, OnPngError, OnPngWarning);
     if (!pPng)
         return false;
     png_infop pInfo = png_create_info_struct(pPng);
@@ -52,17 +64,13 @@ bool WriteFramePng(const host::FrameImage& image, const std::string& strPath,
         strError = "no frame to write";
         return false;
     }
-    std::string strTemp = strPath + ".part";
-    std::FILE* pFile = std::fopen(strTemp.c_str(), "wb");
+    OutputFile file(strPath);
+    std::FILE* pFile = file.Open();
     std::vector<png_byte> row(static_cast<std::size_t>(image.cx) * 3);
-    bool bOk = pFile && Encode(pFile, image, row);
-    bOk = pFile && std::fclose(pFile) == 0 && bOk;
-    std::error_code ec;
-    if (bOk)
-        std::filesystem::rename(strTemp, strPath, ec);
-    if (!bOk || ec) {
-        std::filesystem::remove(strTemp, ec);
-        strError = "cannot write " + strPath;
+    if (pFile && !Encode(file, pFile, image, row))
+        file.Failed();
+    if (!file.Commit()) {
+        strError = file.Error();
         return false;
     }
     return true;

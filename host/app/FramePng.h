@@ -9,7 +9,8 @@
 namespace gyro::app {
 
 // 8-bit RGB, fast compression; written through a temporary file beside the target so
-// that a failed write leaves no partial file. False with one line in strError.
+// that a failed write leaves no partial file. False with one line in strError that
+// says why.
 bool WriteFramePng(const host::FrameImage& image, const std::string& strPath,
                    std::string& strError);
 

@@ -29,7 +29,8 @@ struct DialogState {
     std::string strPrompt;
     std::string strText;
     bool bEdit = true;
-    Work work; // set for a progress bar
+    Work work;             // set for a progress bar
+    INT iHeight = kHeight; // a message grows to hold its lines
 };
 
 bool IsProgress(const DialogState& state) {
@@ -40,9 +41,29 @@ RECT EditRect() {
     return {kMargin, 34, kWidth - kMargin, 58};
 }
 
-RECT ButtonRect(INT iButton) {
+RECT ButtonRect(INT iButton, INT iHeight) {
     INT right = kWidth - kMargin - (iButton == kCancel ? 0 : kButtonWidth + kMargin);
-    return {right - kButtonWidth, kHeight - kMargin - kButtonHeight, right, kHeight - kMargin};
+    return {right - kButtonWidth, iHeight - kMargin - kButtonHeight, right, iHeight - kMargin};
+}
+
+bool IsMessage(const DialogState& state) {
+    return !state.bEdit && state.work.pfnDone == nullptr;
+}
+
+// A message's text wraps at the dialog's width; a path dialog's prompt is one line.
+RECT PromptRect(const DialogState& state) {
+    return {kMargin, kMargin, kWidth - kMargin,
+            IsMessage(state) ? state.iHeight - 2 * kMargin - kButtonHeight : 30};
+}
+
+constexpr UINT kMessageFormat = DT_LEFT | DT_NOPREFIX | DT_WORDBREAK;
+
+INT MessageHeight(const std::string& strMessage) {
+    HDC hdc = CreateCompatibleDC(nullptr);
+    RECT rc{kMargin, kMargin, kWidth - kMargin, kMargin};
+    INT cyText = DrawTextA(hdc, strMessage.c_str(), -1, &rc, kMessageFormat | DT_CALCRECT);
+    DeleteDC(hdc);
+    return std::max(kHeight, 3 * kMargin + cyText + kButtonHeight);
 }
 
 bool Inside(const RECT& rc, INT x, INT y) {
@@ -62,13 +83,14 @@ void PaintButton(HDC hdc, const RECT& rc, LPCSTR pszText) {
 
 void Paint(HWND hWnd, HDC hdc) {
     DialogState* pState = StateOf(hWnd);
-    RECT rc{0, 0, kWidth, kHeight};
+    RECT rc{0, 0, kWidth, pState->iHeight};
     FillSolidRect(hdc, &rc, GetSysColor(COLOR_BTNFACE));
     Draw3dRect(hdc, &rc, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
-    RECT rcPrompt{kMargin, kMargin, kWidth - kMargin, 30};
-    DrawTextA(hdc, pState->strPrompt.c_str(), -1, &rcPrompt, DT_LEFT | DT_NOPREFIX | DT_SINGLELINE);
+    RECT rcPrompt = PromptRect(*pState);
+    DrawTextA(hdc, pState->strPrompt.c_str(), -1, &rcPrompt,
+              IsMessage(*pState) ? kMessageFormat : DT_LEFT | DT_NOPREFIX | DT_SINGLELINE);
     if (IsProgress(*pState)) {
         RECT rcBar = EditRect();
         Draw3dRect(hdc, &rcBar, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
@@ -93,9 +115,10 @@ void Paint(HWND hWnd, HDC hdc) {
         INT xCaret = std::min<INT>(rcText.left + szText.cx + 1, rcText.right - 1);
         RECT rcCaret{xCaret, rcEdit.top + 4, xCaret + 1, rcEdit.bottom - 4};
         FillSolidRect(hdc, &rcCaret, GetSysColor(COLOR_WINDOWTEXT));
-        PaintButton(hdc, ButtonRect(kOk), "OK");
+        PaintButton(hdc, ButtonRect(kOk, pState->iHeight), "OK");
     }
-    PaintButton(hdc, ButtonRect(kCancel), pState->bEdit || IsProgress(*pState) ? "Cancel" : "OK");
+    PaintButton(hdc, ButtonRect(kCancel, pState->iHeight),
+                pState->bEdit || IsProgress(*pState) ? "Cancel" : "OK");
 }
 
 void AppendUtf8(std::string& str, char32_t ch) {
@@ -152,11 +175,12 @@ void OnChar(HWND hWnd, char32_t ch) {
 
 void OnClick(HWND hWnd, INT x, INT y) {
     DialogState* pState = StateOf(hWnd);
-    if (Inside(ButtonRect(kCancel), x, y) && IsProgress(*pState))
+    RECT rcCancel = ButtonRect(kCancel, pState->iHeight);
+    if (Inside(rcCancel, x, y) && IsProgress(*pState))
         Cancel(hWnd, *pState);
-    else if (Inside(ButtonRect(kCancel), x, y))
+    else if (Inside(rcCancel, x, y))
         EndModalLoop(pState->bEdit ? kCancel : kOk);
-    else if (pState->bEdit && Inside(ButtonRect(kOk), x, y))
+    else if (pState->bEdit && Inside(ButtonRect(kOk, pState->iHeight), x, y))
         EndModalLoop(kOk);
 }
 
@@ -203,12 +227,12 @@ INT RunDialog(HWND hOwner, DialogState& state) {
         wc.lpszClassName = kPathDialogClass;
         RegisterClassA(&wc);
     }
-    RECT rcOwner{0, 0, kWidth, kHeight};
+    RECT rcOwner{0, 0, kWidth, state.iHeight};
     GetWindowRect(hOwner, &rcOwner);
     INT x = (rcOwner.left + rcOwner.right - kWidth) / 2;
-    INT y = (rcOwner.top + rcOwner.bottom - kHeight) / 2;
+    INT y = (rcOwner.top + rcOwner.bottom - state.iHeight) / 2;
     HWND hDialog = CreateWindowExA(0, kPathDialogClass, "Gyroview", WS_POPUP | WS_VISIBLE, x, y,
-                                   kWidth, kHeight, hOwner, HMENU(), HINSTANCE(), &state);
+                                   kWidth, state.iHeight, hOwner, HMENU(), HINSTANCE(), &state);
     if (!hDialog)
         return kCancel;
     HWND hFocus = GetFocus();
@@ -234,6 +258,7 @@ std::optional<std::string> AskForPath(HWND hOwner, const std::string& strPrompt,
 
 void ShowMessage(HWND hOwner, const std::string& strMessage) {
     DialogState state{strMessage, "", false};
+    state.iHeight = MessageHeight(strMessage);
     RunDialog(hOwner, state);
 }
 

@@ -1,5 +1,7 @@
 #include "SessionFile.h"
 
+#include "OutputFile.h"
+
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -207,24 +209,12 @@ std::optional<SessionData> DecodeSession(std::span<const BYTE> bytes, std::strin
 bool WriteSessionFile(const std::string& strPath, const SessionData& session,
                       std::string& strError) {
     std::vector<BYTE> bytes = EncodeSession(session);
-    std::string strTemp = strPath + ".part";
-    {
-        std::ofstream out(strTemp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(strTemp, ec);
-            strError = "cannot write " + strPath;
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(strTemp, strPath, ec);
-    if (ec) {
-        std::filesystem::remove(strTemp, ec);
-        strError = "cannot write " + strPath;
+    OutputFile file(strPath);
+    std::FILE* pFile = file.Open();
+    if (pFile && std::fwrite(bytes.data(), 1, bytes.size(), pFile) != bytes.size())
+        file.Failed();
+    if (!file.Commit()) {
+        strError = file.Error();
         return false;
     }
     return true;

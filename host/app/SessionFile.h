@@ -48,7 +48,7 @@ std::vector<BYTE> EncodeSession(const SessionData& session);
 std::optional<SessionData> DecodeSession(std::span<const BYTE> bytes, std::string& strError);
 
 // Writes through a temporary file beside the target, so a failed write leaves any
-// previous file whole.
+// previous file whole; false with strError saying why.
 bool WriteSessionFile(const std::string& strPath, const SessionData& session,
                       std::string& strError);
 std::optional<SessionData> ReadSessionFile(const std::string& strPath, std::string& strError);

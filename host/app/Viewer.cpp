@@ -84,10 +84,11 @@ bool Viewer::Start(std::string& strError) {
         // A headless run stops; a person who started the viewer gets its window with
         // the built-in scene and the reason.
         if (m_display.IsHeadless()) {
-            strError = result.error;
+            strError = result.Message();
             return false;
         }
-        strRefusal = result.error + "; showing the built-in scene";
+        strRefusal = result.error + "; showing the built-in scene" +
+                     (result.detail.empty() ? "" : "\n" + result.detail);
         result = host::ImportResult{host::MakeBuiltInScene(), "", false};
     }
     SetScene(std::make_shared<host::Scene>(std::move(*result.scene)),
@@ -139,7 +140,8 @@ void Viewer::SetScene(std::shared_ptr<const host::Scene> pScene, const std::stri
 void Viewer::Say(const std::string& strMessage) {
     std::fprintf(stderr, "gyroview: %s\n", strMessage.c_str());
     m_messages.push_back(strMessage);
-    m_pWindow->SetStatusText(strMessage);
+    // The status bar has room for the first line; a second one holds details.
+    m_pWindow->SetStatusText(strMessage.substr(0, strMessage.find('\n')));
 }
 
 void Viewer::Refuse(const std::string& strMessage) {

@@ -63,7 +63,7 @@ public:
     bool SaveFrame(const std::string& strPath);
     // The whole frame window as the screen shows it.
     bool SaveWindow(const std::string& strPath);
-    bool SaveCamera(const std::string& strPath) const;
+    bool SaveCamera(const std::string& strPath);
     // Draws the frame that was asked for, if one was.
     void DrawPendingFrame();
     int FramesDrawn() const { return m_iFramesDrawn; }

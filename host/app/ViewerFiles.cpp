@@ -1,5 +1,6 @@
 // Models, sessions, screenshots and the camera as text.
 #include "FramePng.h"
+#include "OutputFile.h"
 #include "SessionFile.h"
 #include "Viewer.h"
 #include "host/scene/Import.h"
@@ -20,8 +21,10 @@ bool Viewer::OpenModel(const std::string& strPath, bool bKeepCamera) {
     std::atomic<double> fraction{0};
     std::atomic<bool> bCancel{false};
     host::ImportOptions options;
-    options.progress = [&fraction](double f) { fraction.store(f); };
+    options.progress = [&fraction](double f, host::ImportPhase) { fraction.store(f); };
     options.pCancel = &bCancel;
+    // Picking works as soon as the model shows, and a cancel reaches the trees too.
+    options.bBuildPicking = true;
     std::future<host::ImportResult> reading = std::async(
         std::launch::async, [&strPath, &options] { return host::ImportScene(strPath, options); });
     auto isDone = [&reading] {
@@ -36,7 +39,7 @@ bool Viewer::OpenModel(const std::string& strPath, bool bKeepCamera) {
         return false;
     }
     if (!result) {
-        Refuse(result.error);
+        Refuse(result.Message());
         return false;
     }
     SetScene(std::make_shared<host::Scene>(std::move(*result.scene)), strPath);
@@ -128,24 +131,32 @@ bool Viewer::SaveFrame(const std::string& strPath) {
 bool Viewer::SaveWindow(const std::string& strPath) {
     DrawPendingFrame();
     UpdateWindow(Frame());
-    if (!m_display.SaveWindowPng(Frame(), strPath)) {
-        Refuse("cannot write " + strPath);
+    std::string strError;
+    if (!m_display.SaveWindowPng(Frame(), strPath, strError)) {
+        Refuse(strError.empty() ? "cannot read the window back" : strError);
         return false;
     }
     return true;
 }
 
-bool Viewer::SaveCamera(const std::string& strPath) const {
+bool Viewer::SaveCamera(const std::string& strPath) {
     host::Camera c = m_pState->ViewCamera();
-    std::FILE* pFile = std::fopen(strPath.c_str(), "w");
-    if (!pFile)
+    OutputFile file(strPath);
+    if (std::FILE* pFile = file.Open()) {
+        bool bOk = std::fprintf(pFile, "eye %.17g %.17g %.17g\n", c.eye.x, c.eye.y, c.eye.z) > 0 &&
+                   std::fprintf(pFile, "target %.17g %.17g %.17g\n", c.target.x, c.target.y,
+                                c.target.z) > 0 &&
+                   std::fprintf(pFile, "up %.17g %.17g %.17g\n", c.up.x, c.up.y, c.up.z) > 0 &&
+                   std::fprintf(pFile, "fov %.17g\n", c.fovYDegrees) > 0 &&
+                   std::fprintf(pFile, "distance %.17g\n", c.Distance()) > 0;
+        if (!bOk)
+            file.Failed();
+    }
+    if (!file.Commit()) {
+        Refuse(file.Error());
         return false;
-    std::fprintf(pFile, "eye %.17g %.17g %.17g\n", c.eye.x, c.eye.y, c.eye.z);
-    std::fprintf(pFile, "target %.17g %.17g %.17g\n", c.target.x, c.target.y, c.target.z);
-    std::fprintf(pFile, "up %.17g %.17g %.17g\n", c.up.x, c.up.y, c.up.z);
-    std::fprintf(pFile, "fov %.17g\n", c.fovYDegrees);
-    std::fprintf(pFile, "distance %.17g\n", c.Distance());
-    return std::fclose(pFile) == 0;
+    }
+    return true;
 }
 
 void Viewer::AskAndOpen() {

@@ -1,11 +1,11 @@
 #include "AssimpReader.h"
 
+#include "AssimpJob.h"
+#include "LargeMemory.h"
+#include "SmoothShading.h"
 #include "host/math/Mat4d.h"
 
-#include <assimp/Importer.hpp>
-#include <assimp/ProgressHandler.hpp>
 #include <assimp/material.h>
-#include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
 #include <algorithm>
@@ -15,41 +15,14 @@ namespace gyro::host {
 
 namespace {
 
-// Reading is this share of the progress; making meshes and trees is the rest.
-constexpr double kReadShare = 0.8;
+// How often a wait for the reader looks at the progress and for a cancel.
+constexpr std::chrono::milliseconds kPollInterval{10};
 // Faces meeting at a sharper angle keep their own normals when normals are made.
 constexpr float kSmoothingAngleDegrees = 80;
-
-class ProgressBridge : public Assimp::ProgressHandler {
-public:
-    explicit ProgressBridge(ImportProgress& progress) : m_progress(progress) {}
-    bool Update(float percentage) override {
-        return m_progress.Report(kReadShare * std::clamp(double(percentage), 0.0, 1.0));
-    }
-
-private:
-    ImportProgress& m_progress;
-};
-
-// Hands the stack-owned handler back before the importer would delete it.
-struct ProgressScope {
-    Assimp::Importer& importer;
-    ProgressScope(Assimp::Importer& i, ProgressBridge* pBridge) : importer(i) {
-        importer.SetProgressHandler(pBridge);
-    }
-    ~ProgressScope() { importer.SetProgressHandler(nullptr); }
-};
-
-unsigned PostProcessFlags(const std::filesystem::path& path) {
-    unsigned flags = aiProcess_Triangulate | aiProcess_SortByPType | aiProcess_GenSmoothNormals;
-    // STL vertices carry face normals, so joining finds little to join but costs much.
-    std::string ext = path.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    if (ext != ".stl")
-        flags |= aiProcess_JoinIdenticalVertices;
-    return flags;
-}
+// Faces between two looks for a cancel.
+constexpr unsigned kStepFaces = 1 << 16;
+// Of a mesh's conversion, the share of sorting out its faces; shading takes the rest.
+constexpr double kFilterShare = 0.3;
 
 Mat4d ToMat4d(const aiMatrix4x4& m) {
     Mat4d r;
@@ -93,31 +66,34 @@ Color3f MeshColor(const aiScene& scene, const aiMesh& mesh) {
     return {unit(color.r), unit(color.g), unit(color.b)};
 }
 
-std::vector<Vec3d> WorldPositions(const aiMesh& source, const Mat4d& transform) {
-    std::vector<Vec3d> positions(source.mNumVertices);
-    for (unsigned i = 0; i < source.mNumVertices; ++i) {
-        const aiVector3D& v = source.mVertices[i];
-        positions[i] = transform.TransformPoint({v.x, v.y, v.z});
-    }
-    return positions;
-}
+// A mesh where the node tree places it.
+struct Instance {
+    const aiMesh* pMesh;
+    Mat4d transform;
+    std::string nodeName;
+};
 
-std::vector<Vec3f> WorldNormals(const aiMesh& source, const Mat4d& transform) {
-    if (!source.HasNormals())
-        return {};
-    Mat4d normalMatrix = NormalMatrix(transform);
-    std::vector<Vec3f> normals(source.mNumVertices);
-    for (unsigned i = 0; i < source.mNumVertices; ++i) {
-        const aiVector3D& n = source.mNormals[i];
-        normals[i] = ToFloat(Normalize(normalMatrix.TransformDirection({n.x, n.y, n.z})));
-    }
-    return normals;
-}
+// The meshes phase over all instances, each weighing as much as its faces.
+class MeshSteps {
+public:
+    MeshSteps(ImportProgress& progress, std::size_t totalFaces)
+        : m_progress(progress), m_total(std::max<std::size_t>(totalFaces, 1)) {}
 
-struct Triangles {
-    std::vector<Vec3d> positions;
-    std::vector<Vec3f> normals; // empty when the file has none
-    std::vector<uint32_t> indices;
+    void Begin(std::size_t faces) {
+        m_done += m_current;
+        m_current = faces;
+    }
+    // The share done of the current instance; false once the import is to stop.
+    bool Step(double fraction) {
+        double done = double(m_done) + fraction * double(m_current);
+        return m_progress.Report(ImportPhase::kBuildingMeshes, done / double(m_total));
+    }
+
+private:
+    ImportProgress& m_progress;
+    std::size_t m_total;
+    std::size_t m_done = 0;
+    std::size_t m_current = 0;
 };
 
 // Keeps the faces that are triangles with valid, finite corners, and only the vertices
@@ -125,26 +101,39 @@ struct Triangles {
 class TriangleFilter {
 public:
     TriangleFilter(const aiMesh& source, const Mat4d& transform)
-        : m_source(source), m_positions(WorldPositions(source, transform)),
-          m_normals(WorldNormals(source, transform)), m_newIndex(source.mNumVertices, kUnused),
-          m_bMirrored(Determinant3(transform) < 0) {}
+        : m_source(source), m_transform(transform), m_normalMatrix(NormalMatrix(transform)),
+          m_bMirrored(Determinant3(transform) < 0) {
+        ReserveLarge(m_newIndex, source.mNumVertices);
+        m_newIndex.assign(source.mNumVertices, kUnused);
+        ReserveLarge(m_out.positions, source.mNumVertices);
+        ReserveLarge(m_out.normals, source.HasNormals() ? source.mNumVertices : 0);
+        ReserveLarge(m_out.indices, 3 * std::size_t(source.mNumFaces));
+    }
 
-    Triangles Filter() {
-        for (unsigned f = 0; f < m_source.mNumFaces; ++f)
+    std::optional<Triangles> Filter(MeshSteps& steps) {
+        for (unsigned f = 0; f < m_source.mNumFaces; ++f) {
             AddFace(m_source.mFaces[f]);
+            if (f % kStepFaces == 0 && !steps.Step(kFilterShare * f / m_source.mNumFaces))
+                return std::nullopt;
+        }
         return std::move(m_out);
     }
 
 private:
     static constexpr uint32_t kUnused = UINT32_MAX;
 
+    Vec3d Position(unsigned i) const {
+        const aiVector3D& v = m_source.mVertices[i];
+        return m_transform.TransformPoint({v.x, v.y, v.z});
+    }
+
     void AddFace(const aiFace& face) {
         if (face.mNumIndices != 3)
             return;
         unsigned a = face.mIndices[0], b = face.mIndices[1], c = face.mIndices[2];
-        if (std::max({a, b, c}) >= m_positions.size())
+        if (std::max({a, b, c}) >= m_source.mNumVertices)
             return;
-        if (!IsFinite(m_positions[a]) || !IsFinite(m_positions[b]) || !IsFinite(m_positions[c]))
+        if (!IsFinite(Position(a)) || !IsFinite(Position(b)) || !IsFinite(Position(c)))
             return;
         // A mirroring transform turns the winding; keep it counter-clockwise outside.
         if (m_bMirrored)
@@ -156,42 +145,33 @@ private:
     uint32_t NewIndex(unsigned i) {
         if (m_newIndex[i] == kUnused) {
             m_newIndex[i] = uint32_t(m_out.positions.size());
-            m_out.positions.push_back(m_positions[i]);
-            if (!m_normals.empty())
-                m_out.normals.push_back(m_normals[i]);
+            m_out.positions.push_back(Position(i));
+            if (m_source.HasNormals()) {
+                const aiVector3D& n = m_source.mNormals[i];
+                m_out.normals.push_back(
+                    ToFloat(Normalize(m_normalMatrix.TransformDirection({n.x, n.y, n.z}))));
+            }
         }
         return m_newIndex[i];
     }
 
     const aiMesh& m_source;
-    std::vector<Vec3d> m_positions;
-    std::vector<Vec3f> m_normals;
+    Mat4d m_transform;
+    Mat4d m_normalMatrix;
     std::vector<uint32_t> m_newIndex;
     bool m_bMirrored;
     Triangles m_out;
 };
-
-std::optional<Mesh> ConvertMesh(const aiScene& scene, const aiMesh& source, const Mat4d& transform,
-                                const std::string& nodeName) {
-    Triangles triangles = TriangleFilter(source, transform).Filter();
-    if (triangles.indices.empty())
-        return std::nullopt;
-    std::string name = source.mName.length > 0 ? source.mName.C_Str() : nodeName;
-    Mesh mesh = MakeMesh(std::move(name), triangles.positions, std::move(triangles.indices),
-                         std::move(triangles.normals));
-    mesh.color = MeshColor(scene, source);
-    return mesh;
-}
 
 // Walks the node tree, applying each node's transform on top of its parent's.
 class NodeWalker {
 public:
     explicit NodeWalker(const aiScene& scene) : m_scene(scene) {}
 
-    std::vector<Mesh> Walk() {
+    std::vector<Instance> Walk() {
         if (m_scene.mRootNode)
             Visit(*m_scene.mRootNode, Mat4d::Identity(), 0);
-        return std::move(m_meshes);
+        return std::move(m_instances);
     }
 
 private:
@@ -203,77 +183,99 @@ private:
         if (depth > kMaxDepth || ++m_visits > kMaxVisits)
             return;
         Mat4d transform = parent * ToMat4d(node.mTransformation);
-        for (unsigned i = 0; i < node.mNumMeshes; ++i)
-            AddMesh(node, node.mMeshes[i], transform);
+        for (unsigned i = 0; i < node.mNumMeshes; ++i) {
+            unsigned index = node.mMeshes[i];
+            if (index < m_scene.mNumMeshes && m_scene.mMeshes[index])
+                m_instances.push_back({m_scene.mMeshes[index], transform, node.mName.C_Str()});
+        }
         for (unsigned i = 0; i < node.mNumChildren; ++i)
             if (node.mChildren[i])
                 Visit(*node.mChildren[i], transform, depth + 1);
     }
 
-    void AddMesh(const aiNode& node, unsigned index, const Mat4d& transform) {
-        if (index >= m_scene.mNumMeshes || !m_scene.mMeshes[index])
-            return;
-        if (std::optional<Mesh> mesh =
-                ConvertMesh(m_scene, *m_scene.mMeshes[index], transform, node.mName.C_Str()))
-            m_meshes.push_back(std::move(*mesh));
-    }
-
     const aiScene& m_scene;
-    std::vector<Mesh> m_meshes;
+    std::vector<Instance> m_instances;
     unsigned m_visits = 0;
 };
 
-// Sets the kinds of faces each mesh holds from the faces themselves, since readers of
-// damaged files claim polygons where there are none, and triangulation stops the
-// program on that or on a face without corners; false when there is such a face.
-bool SetPrimitiveTypes(const aiScene& scene) {
-    for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
-        aiMesh& mesh = *scene.mMeshes[m];
-        unsigned types = 0;
-        for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
-            unsigned n = mesh.mFaces[f].mNumIndices;
-            if (n == 0)
-                return false;
-            types |= n == 1   ? aiPrimitiveType_POINT
-                     : n == 2 ? aiPrimitiveType_LINE
-                     : n == 3 ? aiPrimitiveType_TRIANGLE
-                              : aiPrimitiveType_POLYGON;
-        }
-        mesh.mPrimitiveTypes = types;
-    }
-    return true;
+// The mesh of one instance; none when it holds no usable triangle or the import is to
+// stop, which steps then tells.
+std::optional<Mesh> ConvertMesh(const aiScene& scene, const Instance& instance, MeshSteps& steps) {
+    const aiMesh& source = *instance.pMesh;
+    std::optional<Triangles> triangles = TriangleFilter(source, instance.transform).Filter(steps);
+    if (!triangles || triangles->indices.empty())
+        return std::nullopt;
+    triangles = ShadeAndJoin(std::move(*triangles), kSmoothingAngleDegrees, [&](double f) {
+        return steps.Step(kFilterShare + (1 - kFilterShare) * f);
+    });
+    if (!triangles)
+        return std::nullopt;
+    std::string name = source.mName.length > 0 ? source.mName.C_Str() : instance.nodeName;
+    Mesh mesh = MakeMesh(std::move(name), triangles->positions, std::move(triangles->indices),
+                         std::move(triangles->normals));
+    mesh.color = MeshColor(scene, source);
+    return mesh;
 }
 
-std::string Trimmed(std::string text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.pop_back();
-    return text;
+std::optional<std::vector<Mesh>> ConvertScene(const aiScene& scene, ImportProgress& progress) {
+    std::vector<Instance> instances = NodeWalker(scene).Walk();
+    std::size_t faces = 0;
+    for (const Instance& instance : instances)
+        faces += instance.pMesh->mNumFaces;
+    MeshSteps steps(progress, faces);
+    std::vector<Mesh> meshes;
+    for (const Instance& instance : instances) {
+        steps.Begin(instance.pMesh->mNumFaces);
+        if (std::optional<Mesh> mesh = ConvertMesh(scene, instance, steps))
+            meshes.push_back(std::move(*mesh));
+        if (!steps.Step(1))
+            return std::nullopt;
+    }
+    return meshes;
+}
+
+// The format's name for people: the extension in capitals.
+std::string FormatName(const std::filesystem::path& path) {
+    std::string name = path.extension().string();
+    if (!name.empty())
+        name.erase(0, 1);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    return name;
+}
+
+// What is wrong with the file, told by the format its name gives and whether the file
+// begins like one of it.
+AssimpRead Refusal(const AssimpJob& job, const std::filesystem::path& path) {
+    std::string format = job.KnowsExtension() ? FormatName(path) : std::string();
+    switch (job.Failed()) {
+    case AssimpJob::Failure::kNoReader:
+        if (format.empty())
+            return {std::nullopt, "the file is not a model of a format the viewer reads",
+                    job.Error()};
+        return {std::nullopt, "the file is not a model in " + format + " format", job.Error()};
+    case AssimpJob::Failure::kNoSurfaces:
+        return {std::nullopt, "the file holds no surfaces, at most points and lines", job.Error()};
+    default:
+        if (format.empty() || job.LooksLikeItsFormat())
+            return {std::nullopt, "the file is damaged", job.Error()};
+        return {std::nullopt, "the file is damaged or not a model in " + format + " format",
+                job.Error()};
+    }
 }
 
 } // namespace
 
 AssimpRead ReadWithAssimp(const std::filesystem::path& path, ImportProgress& progress) {
-    Assimp::Importer importer;
-    importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE,
-                                aiPrimitiveType_POINT | aiPrimitiveType_LINE);
-    importer.SetPropertyFloat(AI_CONFIG_PP_GSN_MAX_SMOOTHING_ANGLE, kSmoothingAngleDegrees);
-    ProgressBridge bridge(progress);
-    ProgressScope scope(importer, &bridge);
-    // Validation before anything else: readers pass on face indices beyond the vertices
-    // and faces without indices, which the later steps would follow out of their arrays.
-    const aiScene* scene = importer.ReadFile(path.string(), aiProcess_ValidateDataStructure);
-    if (scene && !SetPrimitiveTypes(*scene))
-        return {std::nullopt, "a face has no corners"};
-    if (scene && !progress.IsCancelled())
-        scene = importer.ApplyPostProcessing(PostProcessFlags(path));
-    // assimp heeds a cancel only between some of its steps.
-    if (progress.IsCancelled())
-        return {std::nullopt, {}};
-    if (!scene) {
-        std::string reason = Trimmed(importer.GetErrorString());
-        return {std::nullopt, reason.empty() ? "the file could not be parsed" : reason};
-    }
-    return {NodeWalker(*scene).Walk(), {}};
+    AssimpJob job(path);
+    while (!job.WaitFor(kPollInterval))
+        if (!progress.Report(ImportPhase::kReading, job.Fraction()))
+            return {};
+    if (!progress.Report(ImportPhase::kReading, 1.0))
+        return {};
+    if (!job.Scene())
+        return Refusal(job, path);
+    return {ConvertScene(*job.Scene(), progress), {}, {}};
 }
 
 } // namespace gyro::host

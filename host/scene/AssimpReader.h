@@ -13,7 +13,10 @@ namespace gyro::host {
 
 struct AssimpRead {
     std::optional<std::vector<Mesh>> meshes;
-    std::string reason; // assimp's, when there are no meshes and no cancel
+    // When there are no meshes and no cancel: what is wrong with the file in plain
+    // words, and assimp's own words on it, if any.
+    std::string reason;
+    std::string detail;
 };
 
 // One mesh per mesh instance in the node tree, in world coordinates.

@@ -10,8 +10,9 @@
 
 namespace gyro::host {
 
-Bvh::Bvh(std::span<const Vec3f> positions, std::span<const uint32_t> indices) {
-    BvhBuilder::Build(*this, positions, indices);
+Bvh::Bvh(std::span<const Vec3f> positions, std::span<const uint32_t> indices,
+         BvhBuildControl* pControl) {
+    BvhBuilder::Build(*this, positions, indices, pControl);
 }
 
 namespace {

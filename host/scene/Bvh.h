@@ -5,6 +5,8 @@
 #include "LargeMemory.h"
 #include "Vec3f.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,6 +14,12 @@
 #include <vector>
 
 namespace gyro::host {
+
+// Lets other threads follow a tree's build and stop it.
+struct BvhBuildControl {
+    std::atomic<bool> bStop{false};
+    std::atomic<std::size_t> trianglesPlaced{0}; // in leaves so far
+};
 
 class Bvh {
 public:
@@ -21,8 +29,10 @@ public:
     };
 
     Bvh() = default;
-    // The tree keeps no reference to the mesh; queries take the same spans again.
-    Bvh(std::span<const Vec3f> positions, std::span<const uint32_t> indices);
+    // The tree keeps no reference to the mesh; queries take the same spans again. A
+    // build stopped through pControl leaves the tree empty.
+    Bvh(std::span<const Vec3f> positions, std::span<const uint32_t> indices,
+        BvhBuildControl* pControl = nullptr);
 
     // The nearest triangle hit with 0 <= t <= fMaxT, both faces counting. direction
     // need not be unit length; t is in its units.

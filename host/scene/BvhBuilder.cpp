@@ -120,7 +120,15 @@ struct Shared {
     Node* nodes; // 2n - 1, enough for any binary tree over n leaves
     uint32_t* triangles;
     ThreadBudget budget;
+    BvhBuildControl* pControl;
+
+    bool IsStopped() const { return pControl && pControl->bStop.load(std::memory_order_relaxed); }
 };
+
+// A builder looks for a stop after this many nodes, and tells of the triangles it placed
+// once it has this many.
+constexpr uint32_t kStopCheckNodes = 256;
+constexpr uint32_t kPlacedReport = 1u << 14;
 
 struct Task {
     uint32_t node, begin, end, depth;
@@ -137,11 +145,14 @@ public:
 
     void Build(const Task& root) {
         m_stack.push_back(root);
-        while (!m_stack.empty()) {
+        for (uint32_t nodes = 1; !m_stack.empty(); ++nodes) {
+            if (nodes % kStopCheckNodes == 0 && m_shared.IsStopped())
+                break;
             Task task = m_stack.back();
             m_stack.pop_back();
             BuildNode(task);
         }
+        TellPlaced();
     }
 
 private:
@@ -169,6 +180,15 @@ private:
         const Prim* prims = m_shared.prims;
         for (uint32_t i = task.begin; i < task.end; ++i)
             m_shared.triangles[i] = prims[i].Id();
+        m_placed += task.Count();
+        if (m_placed >= kPlacedReport)
+            TellPlaced();
+    }
+
+    void TellPlaced() {
+        if (m_shared.pControl)
+            m_shared.pControl->trianglesPlaced.fetch_add(m_placed, std::memory_order_relaxed);
+        m_placed = 0;
     }
 
     // Bins every box by its centroid along the longest axis of the node. Even and odd
@@ -301,6 +321,7 @@ private:
     Shared& m_shared;
     uint32_t m_next;
     std::vector<Task> m_stack;
+    uint32_t m_placed = 0; // and not yet told
 };
 
 } // namespace
@@ -337,7 +358,7 @@ Box MakePrims(std::span<const Vec3f> positions, std::span<const uint32_t> indice
 } // namespace
 
 void BvhBuilder::Build(Bvh& bvh, std::span<const Vec3f> positions,
-                       std::span<const uint32_t> indices) {
+                       std::span<const uint32_t> indices, BvhBuildControl* pControl) {
     std::size_t count = indices.size() / 3;
     if (count == 0)
         return;
@@ -346,8 +367,13 @@ void BvhBuilder::Build(Bvh& bvh, std::span<const Vec3f> positions,
     auto nodes = std::make_shared<LargeArray<Node>>(2 * count - 1);
     ReserveLarge(bvh.m_triangles, count);
     bvh.m_triangles.resize(count);
-    Shared shared{prims.Data(), nodes->Data(), bvh.m_triangles.data(), {}};
+    Shared shared{prims.Data(), nodes->Data(), bvh.m_triangles.data(), {}, pControl};
     SubtreeBuilder(shared, 1).Build({0, 0, uint32_t(count), 0, bounds});
+    // A stopped build may have left nodes unwritten.
+    if (shared.IsStopped()) {
+        bvh.m_triangles = {};
+        return;
+    }
     bvh.m_nodes = std::move(nodes);
 }
 

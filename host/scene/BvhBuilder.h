@@ -8,8 +8,8 @@ namespace gyro::host {
 
 class BvhBuilder {
 public:
-    static void Build(Bvh& bvh, std::span<const Vec3f> positions,
-                      std::span<const uint32_t> indices);
+    static void Build(Bvh& bvh, std::span<const Vec3f> positions, std::span<const uint32_t> indices,
+                      BvhBuildControl* pControl);
 };
 
 } // namespace gyro::host

@@ -12,7 +12,8 @@ namespace gyro::host {
 
 namespace {
 
-constexpr const char* kTooMany = "its header declares more elements than the file holds";
+constexpr const char* kTooMany =
+    "the file is cut short or damaged: its header declares more than the file holds";
 
 // Headers are short; a PLY header that does not end within this many bytes is refused.
 constexpr std::size_t kHeadBytes = 1 << 16;
@@ -146,7 +147,7 @@ std::optional<std::string> CheckDeclaredCounts(const std::filesystem::path& path
         // The reader would look for the header's end for ever.
         std::optional<PlyHeader> ply = PlyNeeds(head);
         if (!ply)
-            return "its header does not end";
+            return "the file is damaged: its PLY header does not end";
         if (ply->needed > fileSize)
             return kTooMany;
         return CheckPlyLists(path, ply->text);

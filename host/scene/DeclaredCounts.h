@@ -10,7 +10,7 @@
 
 namespace gyro::host {
 
-// The reason to refuse the file, when its header declares more elements than its
+// The reason to refuse the file, in plain words, when its header declares more elements than its
 // fileSize bytes could hold, a PLY header has no end or a PLY face more corners than a
 // model can have; none for other files and for headers that keep to the size.
 std::optional<std::string> CheckDeclaredCounts(const std::filesystem::path& path,

@@ -19,6 +19,7 @@ using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 struct Failure {
     std::string reason;
+    std::string detail;
     bool cancelled = false;
 };
 
@@ -61,7 +62,7 @@ std::variant<std::vector<Mesh>, Failure> ReadMeshes(const std::filesystem::path&
         if (IsBinaryStl(file.get(), size)) {
             StlRead read = ReadBinaryStl(file.get(), size, path.stem().string(), progress);
             if (!read.mesh)
-                return Failure{read.reason, progress.IsCancelled()};
+                return Failure{read.reason, read.detail, progress.IsCancelled()};
             std::vector<Mesh> meshes;
             meshes.push_back(std::move(*read.mesh));
             return meshes;
@@ -71,29 +72,62 @@ std::variant<std::vector<Mesh>, Failure> ReadMeshes(const std::filesystem::path&
         return Failure{*reason};
     AssimpRead read = ReadWithAssimp(path, progress);
     if (!read.meshes)
-        return Failure{read.reason, progress.IsCancelled()};
+        return Failure{read.reason, read.detail, progress.IsCancelled()};
     return std::move(*read.meshes);
 }
 
-std::variant<Scene, Failure> BuildScene(std::vector<Mesh> meshes, ImportProgress& progress) {
-    std::size_t triangles = 0, done = 0;
+// Corners in a line, which rounding leaves a little apart, make a face whose sides
+// meet at a smaller angle than this (its sine).
+constexpr double kFlatSine = 1e-5;
+
+bool HasArea(const Mesh& mesh) {
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        Vec3d a = ToDouble(mesh.positions[mesh.indices[i]]);
+        Vec3d e1 = ToDouble(mesh.positions[mesh.indices[i + 1]]) - a;
+        Vec3d e2 = ToDouble(mesh.positions[mesh.indices[i + 2]]) - a;
+        Vec3d n = Cross(e1, e2);
+        if (Dot(n, n) > kFlatSine * kFlatSine * Dot(e1, e1) * Dot(e2, e2))
+            return true;
+    }
+    return false;
+}
+
+// A model without a face of some area would show nothing at all.
+std::optional<Failure> CheckSurfaces(const std::vector<Mesh>& meshes) {
+    std::size_t triangles = 0;
     for (const Mesh& m : meshes)
         triangles += m.TriangleCount();
     if (triangles == 0)
-        return Failure{"the file holds no triangles"};
+        return Failure{"the file holds no surfaces", "it holds no triangles"};
+    if (std::none_of(meshes.begin(), meshes.end(), HasArea))
+        return Failure{"the file holds no surfaces",
+                       "its " + std::to_string(triangles) +
+                           (triangles == 1 ? " triangle has" : " triangles have") + " no area"};
+    return std::nullopt;
+}
+
+std::variant<Scene, Failure> BuildScene(std::vector<Mesh> meshes, ImportProgress& progress,
+                                        bool bBuildPicking) {
+    if (std::optional<Failure> failure = CheckSurfaces(meshes))
+        return *failure;
     Scene scene;
-    for (Mesh& mesh : meshes) {
-        done += mesh.TriangleCount();
+    for (Mesh& mesh : meshes)
         scene.AddMesh(std::move(mesh));
-        if (!progress.Report(0.8 + 0.2 * double(done) / double(triangles)))
-            return Failure{{}, true};
-    }
+    if (!progress.Report(ImportPhase::kBuildingMeshes, 1.0))
+        return Failure{{}, {}, true};
+    if (bBuildPicking && !scene.BuildPicking([&](double f) {
+            return progress.Report(ImportPhase::kBuildingPicking, f);
+        }))
+        return Failure{{}, {}, true};
+    if (bBuildPicking && !progress.Report(ImportPhase::kBuildingPicking, 1.0))
+        return Failure{{}, {}, true};
     return scene;
 }
 
 ImportResult Fail(const std::filesystem::path& path, Failure failure) {
     std::string reason = failure.cancelled ? "the import was cancelled" : failure.reason;
-    return {std::nullopt, "cannot read " + path.string() + ": " + reason, failure.cancelled};
+    return {std::nullopt, "cannot read " + path.string() + ": " + reason, failure.cancelled,
+            failure.cancelled ? std::string() : failure.detail};
 }
 
 ImportResult Import(const std::filesystem::path& path, const ImportOptions& options) {
@@ -101,10 +135,11 @@ ImportResult Import(const std::filesystem::path& path, const ImportOptions& opti
     auto meshes = ReadMeshes(path, progress);
     if (Failure* failure = std::get_if<Failure>(&meshes))
         return Fail(path, *failure);
-    auto scene = BuildScene(std::get<std::vector<Mesh>>(std::move(meshes)), progress);
+    auto scene =
+        BuildScene(std::get<std::vector<Mesh>>(std::move(meshes)), progress, options.bBuildPicking);
     if (Failure* failure = std::get_if<Failure>(&scene))
         return Fail(path, *failure);
-    return {std::get<Scene>(std::move(scene)), {}, false};
+    return {std::get<Scene>(std::move(scene)), {}, false, {}};
 }
 
 } // namespace
@@ -115,7 +150,7 @@ ImportResult ImportScene(const std::filesystem::path& path, const ImportOptions&
     } catch (const std::bad_alloc&) {
         return Fail(path, {"there is not enough memory for the model"});
     } catch (const std::exception& e) {
-        return Fail(path, {e.what()});
+        return Fail(path, {"the file could not be read", e.what()});
     }
 }
 

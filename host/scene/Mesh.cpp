@@ -1,5 +1,6 @@
 #include "Mesh.h"
 
+#include "LargeMemory.h"
 #include "host/math/Bounds.h"
 
 namespace gyro::host {
@@ -26,7 +27,7 @@ Mesh MakeMesh(std::string name, const std::vector<Vec3d>& worldPositions,
     Mesh mesh;
     mesh.name = std::move(name);
     mesh.origin = bounds.IsEmpty() ? Vec3d{} : bounds.Center();
-    mesh.positions.reserve(worldPositions.size());
+    ReserveLarge(mesh.positions, worldPositions.size());
     for (Vec3d p : worldPositions)
         mesh.positions.push_back(ToFloat(p - mesh.origin));
     mesh.indices = std::move(indices);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <variant>
 #include <vector>
 
 namespace gyro::host {
@@ -13,8 +14,6 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr const char* kTooLong = "a face has more corners than a model can have";
-
 struct Property {
     int iSize = 0;       // of a value, or of a list's items
     int iLengthSize = 0; // of a list's length; 0 for a single value
@@ -22,6 +21,7 @@ struct Property {
 };
 
 struct Element {
+    std::string_view name;
     std::uint64_t count = 0;
     std::vector<Property> properties;
 
@@ -34,7 +34,11 @@ struct Element {
 struct Layout {
     enum class Format { kAscii, kLittleEndian, kBigEndian } format = Format::kAscii;
     std::vector<Element> elements;
-    bool bUnknownElement = false;
+    std::string_view unknownElement; // the first the reader does not read past
+    // The line of a word the reader does not know, and whether the header's line at
+    // hand comes after it within the same element.
+    std::size_t iUnknownLine = 0;
+    bool bAfterUnknownLine = false;
 };
 
 // The elements the reader reads past correctly; it takes the data of others for faces
@@ -89,11 +93,31 @@ std::optional<Layout::Format> FormatNamed(std::string_view name) {
     return std::nullopt;
 }
 
+bool IsKeyword(std::string_view word) {
+    for (std::string_view keyword :
+         {"ply", "format", "comment", "element", "property", "end_header"})
+        if (word == keyword)
+            return true;
+    return false;
+}
+
 // Adds what one header line says to the layout; false for a line that is not PLY, as
 // the reader does not refuse all of those but reads the body otherwise than it says.
-bool AddLine(const std::vector<std::string_view>& w, Layout& layout) {
-    if (w.empty() || w[0] == "comment" || w[0] == "obj_info" || w == std::vector{"ply"sv} ||
-        w == std::vector{"end_header"sv})
+// The reader passes over lines that begin with a word it does not know (exporters write
+// their names so), but such a line ends the properties of the element it stands in, so
+// it is PLY only where no property follows it in that element.
+bool AddLine(const std::vector<std::string_view>& w, std::size_t iLine, Layout& layout) {
+    if (w.empty() || w[0] == "comment" || w == std::vector{"ply"sv})
+        return true;
+    if (!IsKeyword(w[0])) {
+        if (!layout.bAfterUnknownLine)
+            layout.iUnknownLine = iLine;
+        layout.bAfterUnknownLine = true;
+        return true;
+    }
+    if (w[0] != "property")
+        layout.bAfterUnknownLine = false;
+    if (w == std::vector{"end_header"sv})
         return true;
     if (w.size() == 3 && w[0] == "format") {
         std::optional<Layout::Format> format = FormatNamed(w[1]);
@@ -101,13 +125,14 @@ bool AddLine(const std::vector<std::string_view>& w, Layout& layout) {
         return format.has_value();
     }
     if (w.size() == 3 && w[0] == "element") {
-        layout.bUnknownElement = layout.bUnknownElement || !IsKnownElement(w[1]);
+        if (layout.unknownElement.empty() && !IsKnownElement(w[1]))
+            layout.unknownElement = w[1];
         std::uint64_t count = 0;
         auto [end, ec] = std::from_chars(w[2].data(), w[2].data() + w[2].size(), count);
-        layout.elements.push_back({count, {}});
+        layout.elements.push_back({w[1], count, {}});
         return ec == std::errc() && end == w[2].data() + w[2].size();
     }
-    if (layout.elements.empty() || w[0] != "property")
+    if (layout.elements.empty() || w[0] != "property" || layout.bAfterUnknownLine)
         return false;
     if (w.size() == 3) {
         layout.elements.back().properties.push_back({TypeSize(w[1]), 0, false});
@@ -120,16 +145,22 @@ bool AddLine(const std::vector<std::string_view>& w, Layout& layout) {
     return true;
 }
 
-// What the header says of the body; none when a line of it is not PLY.
-std::optional<Layout> ParseLayout(std::string_view header) {
+// What the header says of the body, or the number of its first line that is not PLY.
+std::variant<Layout, std::size_t> ParseLayout(std::string_view header) {
     Layout layout;
-    for (std::size_t begin = 0; begin < header.size();) {
+    std::size_t iLine = 1;
+    for (std::size_t begin = 0; begin < header.size(); ++iLine) {
         std::size_t end = std::min(header.find('\n', begin), header.size());
-        if (!AddLine(Words(header.substr(begin, end - begin)), layout))
-            return std::nullopt;
+        if (!AddLine(Words(header.substr(begin, end - begin)), iLine, layout))
+            return layout.bAfterUnknownLine ? layout.iUnknownLine : iLine;
         begin = end + 1;
     }
     return layout;
+}
+
+std::string TooLong(const Element& e, std::uint64_t i) {
+    return "the file is damaged: " + std::string(e.name) + " " + std::to_string(i + 1) +
+           " has more corners than a model can have";
 }
 
 // Reads the body through a buffer; past its end every read fails.
@@ -236,7 +267,7 @@ std::optional<std::string> CheckBinary(BodyReader& reader, const Layout& layout)
                     return std::nullopt;
                 std::uint64_t length = Length(bytes, p, bBigEndian);
                 if (length > kMaxListLength)
-                    return kTooLong;
+                    return TooLong(e, i);
                 if (!reader.Skip(length * std::uint64_t(p.iSize)))
                     return std::nullopt;
             }
@@ -282,7 +313,7 @@ std::optional<std::string> CheckAscii(BodyReader& reader, const Layout& layout) 
             if (!reader.Line(line))
                 return std::nullopt;
             if (bList && IsTooLong(line, e))
-                return kTooLong;
+                return TooLong(e, i);
         }
     }
     return std::nullopt;
@@ -300,11 +331,13 @@ bool NeedsReading(const Layout& layout) {
 
 std::optional<std::string> CheckPlyLists(const std::filesystem::path& path,
                                          std::string_view header) {
-    std::optional<Layout> layout = ParseLayout(header);
-    if (!layout)
-        return "its header holds a line that is not PLY";
-    if (layout->bUnknownElement)
-        return "it holds elements other than vertices, faces, edges, strips and materials";
+    std::variant<Layout, std::size_t> parsed = ParseLayout(header);
+    if (std::size_t* pLine = std::get_if<std::size_t>(&parsed))
+        return "the file is damaged: line " + std::to_string(*pLine) + " of its header is not PLY";
+    Layout* layout = &std::get<Layout>(parsed);
+    if (!layout->unknownElement.empty())
+        return "the file holds data the viewer cannot read past: elements called \"" +
+               std::string(layout->unknownElement) + "\"";
     if (!NeedsReading(*layout))
         return std::nullopt;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),

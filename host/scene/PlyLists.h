@@ -16,9 +16,9 @@ namespace gyro::host {
 inline constexpr std::uint64_t kMaxListLength = 0x7fff;
 
 // The reason to refuse the PLY file whose header, up to and with its end_header line, is
-// header: a header line that is not PLY, an element the reader cannot read past, or a
-// list longer than kMaxListLength. Binary lists whose length type cannot reach that
-// are not read.
+// header, in plain words: a header line that is not PLY, an element the reader cannot
+// read past, or a list longer than kMaxListLength. Binary lists whose length type cannot
+// reach that are not read.
 std::optional<std::string> CheckPlyLists(const std::filesystem::path& path,
                                          std::string_view header);
 

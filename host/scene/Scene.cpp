@@ -1,6 +1,7 @@
 #include "Scene.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <stdexcept>
 
@@ -10,6 +11,8 @@ namespace {
 
 // Trees of smaller meshes take a few milliseconds; they are built at the first pick.
 constexpr std::size_t kBackgroundTreeFrom = 1 << 16;
+// How often a wait for the trees reports.
+constexpr std::chrono::milliseconds kReportInterval{10};
 
 void Validate(const Mesh& mesh) {
     if (mesh.positions.size() > std::numeric_limits<uint32_t>::max())
@@ -62,11 +65,17 @@ Hit RefineHit(const Mesh& mesh, std::size_t triangle, const Ray& ray, double dRo
 
 } // namespace
 
+// Every build is stopped before the first is waited for.
+Scene::~Scene() {
+    for (const Entry& e : m_entries)
+        e.tree.Stop();
+}
+
 std::size_t Scene::AddMesh(Mesh mesh) {
     if (mesh.normals.empty())
         SmoothNormals(mesh);
     Validate(mesh);
-    Entry entry{std::move(mesh), {}, {}, {}};
+    Entry entry{std::move(mesh), {}, {}, Tree()};
     // In float first: rounding is monotonic, so the box of the double positions is the
     // float box moved by the origin.
     Vec3f lo{INFINITY, INFINITY, INFINITY}, hi{-INFINITY, -INFINITY, -INFINITY};
@@ -87,8 +96,10 @@ std::size_t Scene::AddMesh(Mesh mesh) {
     // The tree reads the mesh's arrays, which keep their place when the entry moves.
     std::span<const Vec3f> positions = entry.mesh.positions;
     std::span<const uint32_t> indices = entry.mesh.indices;
-    auto build = [positions, indices] { return Bvh(positions, indices); };
-    entry.bvh =
+    auto control = std::make_shared<BvhBuildControl>();
+    auto build = [positions, indices, control] { return Bvh(positions, indices, control.get()); };
+    entry.tree.control = control;
+    entry.tree.bvh =
         std::async(entry.mesh.TriangleCount() >= kBackgroundTreeFrom ? std::launch::async
                                                                      : std::launch::deferred,
                    build);
@@ -100,15 +111,56 @@ std::size_t Scene::AddMesh(Mesh mesh) {
 // be picked but nothing fails.
 const Bvh* Scene::TreeOf(const Entry& entry) {
     try {
-        return &entry.bvh.get();
+        return &entry.tree.bvh.get();
     } catch (const std::exception&) {
         return nullptr;
     }
 }
 
+Scene::Tree& Scene::Tree::operator=(Tree&& other) noexcept {
+    Stop();
+    control = std::move(other.control);
+    bvh = std::move(other.bvh);
+    return *this;
+}
+
+void Scene::Tree::Stop() const {
+    if (control)
+        control->bStop.store(true, std::memory_order_relaxed);
+}
+
 void Scene::WaitForPicking() const {
     for (const Entry& e : m_entries)
-        e.bvh.wait();
+        e.tree.bvh.wait();
+}
+
+bool Scene::BuildPicking(const std::function<bool(double fraction)>& fnReport) {
+    auto stop = [this] {
+        for (const Entry& e : m_entries)
+            e.tree.Stop();
+        return false;
+    };
+    for (const Entry& e : m_entries) {
+        // A deferred tree is built here, on this thread.
+        if (e.tree.bvh.wait_for(std::chrono::seconds(0)) == std::future_status::deferred)
+            e.tree.bvh.wait();
+        while (e.tree.bvh.wait_for(kReportInterval) == std::future_status::timeout)
+            if (!fnReport(PlacedShare()))
+                return stop();
+        if (!fnReport(PlacedShare()))
+            return stop();
+    }
+    return true;
+}
+
+double Scene::PlacedShare() const {
+    std::size_t placed = 0, total = 0;
+    for (const Entry& e : m_entries) {
+        std::size_t count = e.mesh.TriangleCount();
+        placed += std::min(e.tree.control->trianglesPlaced.load(std::memory_order_relaxed), count);
+        total += count;
+    }
+    return total > 0 ? double(placed) / double(total) : 1.0;
 }
 
 std::size_t Scene::TriangleCount() const {

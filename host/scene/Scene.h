@@ -7,7 +7,9 @@
 #include "host/math/Ray.h"
 
 #include <cstddef>
+#include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -27,6 +29,7 @@ struct Hit {
 class Scene {
 public:
     Scene() = default;
+    ~Scene();
     Scene(Scene&&) = default;
     Scene& operator=(Scene&&) = default;
     Scene(const Scene&) = delete;
@@ -39,6 +42,10 @@ public:
     std::size_t AddMesh(Mesh mesh);
     // Waits until every picking tree is built.
     void WaitForPicking() const;
+    // The same, telling fnReport the share of the triangles placed in trees (0 to 1)
+    // every few milliseconds; when it returns false, stops the builds and returns false,
+    // and the scene cannot be picked.
+    bool BuildPicking(const std::function<bool(double fraction)>& fnReport);
 
     bool IsEmpty() const { return m_entries.empty(); }
     std::size_t MeshCount() const { return m_entries.size(); }
@@ -59,15 +66,29 @@ public:
     std::optional<Hit> Pick(const Ray& ray) const;
 
 private:
+    // A mesh's picking tree and what follows or stops its build. A build still running
+    // when its tree goes is stopped, so a scene that is dropped does not wait for it.
+    struct Tree {
+        std::shared_ptr<BvhBuildControl> control;
+        std::shared_future<Bvh> bvh;
+
+        Tree() = default;
+        Tree(Tree&&) noexcept = default;
+        Tree& operator=(Tree&& other) noexcept;
+        ~Tree() { Stop(); }
+        void Stop() const;
+    };
+
     struct Entry {
         Mesh mesh;
         Bounds bounds;
         Sphere sphere; // about the bounds' centre, through the farthest vertex
-        std::shared_future<Bvh> bvh;
+        Tree tree;
     };
 
     static const Bvh* TreeOf(const Entry& entry);
     std::optional<Hit> PickMesh(const Entry& entry, const Ray& ray, double dMaxDistance) const;
+    double PlacedShare() const;
 
     std::vector<Entry> m_entries;
 };

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace gyro::host {
@@ -19,7 +20,12 @@ namespace {
 constexpr std::size_t kHeaderSize = 84;
 constexpr std::size_t kTriangleSize = 50;
 constexpr std::size_t kChunkTriangles = 16384;
-constexpr double kReadShare = 0.6; // of the progress, the rest is preparing the mesh
+// The first triangles that tell whether a file is STL at all.
+constexpr std::size_t kSampleTriangles = 64;
+// Coordinates of real models lie within these magnitudes, or are zero; random bytes read
+// as floats mostly do not.
+constexpr float kLargestCoordinate = 1e15f;
+constexpr float kSmallestCoordinate = 1e-20f;
 
 uint32_t TriangleCount(const unsigned char* header) {
     uint32_t count;
@@ -32,6 +38,36 @@ bool IsFinite(const float* v, int count) {
         if (!std::isfinite(v[i]))
             return false;
     return true;
+}
+
+bool IsCoordinate(float v) {
+    float magnitude = std::abs(v);
+    return v == 0 || (magnitude >= kSmallestCoordinate && magnitude <= kLargestCoordinate);
+}
+
+// Whether most of the triangles at the start of the body have corners a model could
+// have. A few broken ones do not count against a file; bytes of anything else rarely
+// make one triangle that passes.
+bool LooksLikeTriangles(std::FILE* pFile, std::uint64_t fileSize) {
+    std::size_t count =
+        std::min<std::uint64_t>(kSampleTriangles, (fileSize - kHeaderSize) / kTriangleSize);
+    std::vector<unsigned char> body(count * kTriangleSize);
+    long start = std::ftell(pFile);
+    bool read = std::fread(body.data(), kTriangleSize, count, pFile) == count;
+    std::fseek(pFile, start, SEEK_SET);
+    if (!read)
+        return false;
+    std::size_t good = 0;
+    for (std::size_t t = 0; t < count; ++t) {
+        float v[9];
+        std::memcpy(v, body.data() + t * kTriangleSize + 12, sizeof v);
+        good += std::all_of(std::begin(v), std::end(v), IsCoordinate);
+    }
+    return 2 * good >= count;
+}
+
+std::string Count(std::uint64_t n) {
+    return std::to_string(n);
 }
 
 struct Reader {
@@ -49,12 +85,13 @@ struct Reader {
         for (uint32_t done = 0; done < count;) {
             std::size_t n = std::min<std::size_t>(kChunkTriangles, count - done);
             if (std::fread(chunk.data(), kTriangleSize, n, pFile) != n) {
-                reason = "the file ends before its " + std::to_string(count) + " triangles";
+                reason = "the file is damaged: it could not be read after triangle " + Count(done) +
+                         " of " + Count(count);
                 return false;
             }
             AddChunk(n);
             done += uint32_t(n);
-            if (!progress.Report(kReadShare * done / count))
+            if (!progress.Report(ImportPhase::kReading, done, count))
                 return false;
         }
         return true;
@@ -76,12 +113,15 @@ struct Reader {
     }
 
     // Moves the vertices into the frame of their bounds' centre and adds face normals.
-    void MakeRelative() {
+    bool MakeRelative() {
         std::size_t vertices = mesh.positions.size();
         mesh.origin = vertices ? (ToDouble(min) + ToDouble(max)) * 0.5 : Vec3d{};
         ReserveLarge(mesh.normals, vertices);
         ReserveLarge(mesh.indices, vertices);
         for (std::size_t i = 0; i < vertices; i += 3) {
+            if (i % (3 * kChunkTriangles) == 0 &&
+                !progress.Report(ImportPhase::kBuildingMeshes, i, vertices))
+                return false;
             for (std::size_t k = i; k < i + 3; ++k) {
                 mesh.positions[k] = ToFloat(ToDouble(mesh.positions[k]) - mesh.origin);
                 mesh.indices.push_back(uint32_t(k));
@@ -92,8 +132,22 @@ struct Reader {
             n = length > 0 && std::isfinite(length) ? n * (1 / length) : Vec3f{0, 0, 1};
             mesh.normals.insert(mesh.normals.end(), {n, n, n});
         }
+        return progress.Report(ImportPhase::kBuildingMeshes, 1.0);
     }
 };
+
+// Why a file whose header gives more triangles than it holds is refused.
+StlRead Shorter(std::FILE* pFile, std::uint64_t fileSize, uint32_t count) {
+    std::uint64_t room = (fileSize - kHeaderSize) / kTriangleSize;
+    if (room == 0 || !LooksLikeTriangles(pFile, fileSize))
+        return {std::nullopt, "the file is not an STL model",
+                "its header gives " + Count(count) + " triangles; the file has room for " +
+                    Count(room)};
+    return {std::nullopt,
+            "the file is damaged: it ends in triangle " + Count(room + 1) + " of the " +
+                Count(count) + " its header gives",
+            {}};
+}
 
 } // namespace
 
@@ -108,29 +162,30 @@ bool IsBinaryStl(std::FILE* pFile, std::uint64_t fileSize) {
         kHeaderSize + std::uint64_t(TriangleCount(header.data())) * kTriangleSize;
     if (expected == fileSize)
         return true;
-    bool asciiStart = std::memcmp(header.data(), "solid", 5) == 0;
-    return !asciiStart;
+    std::string_view start(reinterpret_cast<const char*>(header.data()), header.size());
+    start.remove_prefix(std::min(start.find_first_not_of(" \t\r\n"), start.size()));
+    return !start.starts_with("solid");
 }
 
 StlRead ReadBinaryStl(std::FILE* pFile, std::uint64_t fileSize, const std::string& name,
                       ImportProgress& progress) {
     std::array<unsigned char, kHeaderSize> header;
     if (std::fread(header.data(), 1, kHeaderSize, pFile) != kHeaderSize)
-        return {std::nullopt, "the file is too short for binary STL"};
+        return {std::nullopt, "the file is not an STL model", "it is shorter than a header"};
     Reader reader{pFile, progress, TriangleCount(header.data()), {}, {}};
-    if (std::uint64_t(reader.count) * 3 > std::numeric_limits<uint32_t>::max())
-        return {std::nullopt, "the file has more triangles than the viewer can index"};
     if (kHeaderSize + std::uint64_t(reader.count) * kTriangleSize > fileSize)
-        return {std::nullopt,
-                "the file ends before its " + std::to_string(reader.count) + " triangles"};
+        return Shorter(pFile, fileSize, reader.count);
+    if (reader.count > 0 && !LooksLikeTriangles(pFile, fileSize))
+        return {std::nullopt, "the file is not an STL model",
+                "its first triangles have no corners a model could have"};
+    if (std::uint64_t(reader.count) * 3 > std::numeric_limits<uint32_t>::max())
+        return {std::nullopt, "the model has more triangles than the viewer can show",
+                Count(reader.count) + " triangles"};
     std::string reason;
-    if (!reader.ReadVertices(reason))
-        return {std::nullopt, reason};
-    reader.MakeRelative();
+    if (!reader.ReadVertices(reason) || !reader.MakeRelative())
+        return {std::nullopt, reason, {}};
     reader.mesh.name = name;
-    if (!progress.Report(0.8))
-        return {std::nullopt, {}};
-    return {std::move(reader.mesh), {}};
+    return {std::move(reader.mesh), {}, {}};
 }
 
 bool WriteBinaryStl(const std::filesystem::path& path, const Mesh& mesh) {

@@ -60,6 +60,24 @@ std::filesystem::path AsciiStl(int64_t triangles) {
     return path;
 }
 
+// Vertices and triangles only, as many exporters write them; assimp's reader gives each
+// triangle corner a vertex of its own, which the import joins and shades.
+std::filesystem::path Obj(int64_t triangles) {
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("gyro-bench-" + std::to_string(triangles) + ".obj");
+    Mesh mesh = SphereWith(triangles);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "w"),
+                                                         &std::fclose);
+    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+        Vec3d p = mesh.WorldPosition(uint32_t(i));
+        std::fprintf(file.get(), "v %.7g %.7g %.7g\n", p.x, p.y, p.z);
+    }
+    for (std::size_t t = 0; t < mesh.TriangleCount(); ++t)
+        std::fprintf(file.get(), "f %u %u %u\n", mesh.indices[3 * t] + 1,
+                     mesh.indices[3 * t + 1] + 1, mesh.indices[3 * t + 2] + 1);
+    return path;
+}
+
 void SetFileCounters(benchmark::State& state, const std::filesystem::path& path) {
     state.counters["MB"] = double(std::filesystem::file_size(path)) / 1e6;
     state.counters["triangles"] = double(state.range(0));
@@ -169,5 +187,21 @@ void BM_ImportAsciiStl(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_ImportAsciiStl)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The whole open of a window's Open…: reading, joining the corners and making their
+// normals, and the picking tree.
+void BM_ImportObj(benchmark::State& state) {
+    std::filesystem::path path = Obj(state.range(0));
+    ImportOptions options;
+    options.bBuildPicking = true;
+    for (auto _ : state) {
+        ImportResult result = ImportScene(path, options);
+        if (!result)
+            state.SkipWithError(result.error.c_str());
+    }
+    SetFileCounters(state, path);
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_ImportObj)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,0 +1,206 @@
+// Opening and writing files in the viewer: a file with nothing to draw is refused in
+// plain words with the reader's as a detail line, an exporter's PLY opens, a failed
+// write says why, and in a real window the progress bar's Cancel ends an open of a
+// large model and leaves the model that was shown.
+#include "E2eFixture.h"
+#include "XvfbServer.h"
+
+#include "host/app/PathDialog.h"
+#include "platform/registry/Registry.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace gyro::test {
+namespace {
+
+std::string Write(const TempDir& dir, const std::string& strName, const std::string& strText) {
+    std::string strPath = dir.File(strName);
+    std::ofstream(strPath, std::ios::binary) << strText;
+    return strPath;
+}
+
+class FilesTest : public ViewerTest {
+protected:
+    void SetUp() override { StartOnBox({0, 0, 0}); }
+
+    // The message the viewer gave for the last step, which must have failed.
+    std::string RefusalOf(const std::function<bool()>& fnStep) {
+        std::size_t messages = m_pViewer->Messages().size();
+        EXPECT_FALSE(fnStep());
+        EXPECT_EQ(m_pViewer->Messages().size(), messages + 1);
+        return m_pViewer->Messages().empty() ? "" : m_pViewer->Messages().back();
+    }
+};
+
+// Corners in a line once opened into an empty view without a word.
+TEST_F(FilesTest, AModelWithNothingToDrawIsRefusedInPlainWordsWithTheDetailBelow) {
+    std::shared_ptr<const Scene> pBefore = m_pViewer->Scene();
+    std::string strFlat =
+        Write(m_dir, "flat.off", "OFF\n3 1 0\n0.1 0.2 0.3\n0.2 0.3 0.4\n0.3 0.4 0.5\n3 0 1 2\n");
+    EXPECT_EQ(RefusalOf([&] { return m_pViewer->OpenModel(strFlat, false); }),
+              "cannot read " + strFlat +
+                  ": the file holds no surfaces\nits 1 triangle has no area");
+    std::string strNotes = Write(m_dir, "notes.ply", "These are not the triangles.\n");
+    std::string strMessage = RefusalOf([&] { return m_pViewer->OpenModel(strNotes, false); });
+    EXPECT_EQ(strMessage.substr(0, strMessage.find('\n')),
+              "cannot read " + strNotes + ": the file is not a model in PLY format");
+    EXPECT_NE(strMessage.find('\n'), std::string::npos) << "the reader's words below";
+    EXPECT_EQ(m_pViewer->Scene(), pBefore);
+    char szStatus[512] = {};
+    GetWindowTextA(m_pViewer->Window().StatusBar(), szStatus, sizeof szStatus);
+    EXPECT_EQ(szStatus, strMessage.substr(0, strMessage.find('\n')));
+}
+
+// A Blender export, whose header names its maker on a line of its own, was refused.
+TEST_F(FilesTest, APlyWhoseHeaderNamesItsExporterOpens) {
+    std::string strPath =
+        Write(m_dir, "blender.ply",
+              "ply\nformat ascii 1.0\nCreated by Blender3D 247 - www.blender.org, source file: \n"
+              "element vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
+              "element face 1\nproperty list uchar uint vertex_indices\nend_header\n"
+              "0 0 0\n4 0 0\n0 4 0\n3 0 1 2\n");
+    ASSERT_TRUE(m_pViewer->OpenModel(strPath, false)) << m_pViewer->Messages().back();
+    EXPECT_EQ(m_pViewer->Scene()->TriangleCount(), 1u);
+    EXPECT_NEAR(m_pViewer->Scene()->VisibleBounds()->max.x, 4, 1e-6);
+}
+
+// Tests run as root, whom permissions do not stop: the paths and the device do.
+TEST_F(FilesTest, AFailedWriteSaysWhy) {
+    std::ofstream(m_dir.File("notes.txt")) << "a file, not a folder";
+    std::string strMissing = m_dir.File("no/view.png");
+    EXPECT_EQ(RefusalOf([&] { return m_pViewer->SaveFrame(strMissing); }),
+              "cannot write " + strMissing + ": the folder " + m_dir.File("no") +
+                  " does not exist");
+    std::string strThroughFile = m_dir.File("notes.txt/view.camera");
+    EXPECT_EQ(RefusalOf([&] { return m_pViewer->SaveCamera(strThroughFile); }),
+              "cannot write " + strThroughFile + ": a part of the path is a file, not a folder");
+    EXPECT_EQ(RefusalOf([&] { return m_pViewer->SaveSession("/dev/full"); }),
+              "cannot write /dev/full: the disk is full");
+    EXPECT_EQ(RefusalOf([&] { return m_pViewer->SaveWindow("/dev/full"); }),
+              "cannot write /dev/full: the disk is full");
+}
+
+// A wavy sphere of about a million triangles as OBJ (37 MB), which takes the importer
+// longer than the half second after which the progress bar shows.
+void WriteLargeObj(const std::string& strPath) {
+    constexpr int kSide = 708;
+    std::FILE* pFile = std::fopen(strPath.c_str(), "w");
+    ASSERT_TRUE(pFile);
+    for (int i = 0; i < kSide; ++i)
+        for (int j = 0; j < kSide; ++j) {
+            double th = M_PI * (i + 0.5) / kSide, ph = 2 * M_PI * j / kSide;
+            double r = 1 + 0.05 * std::sin(7 * th) * std::cos(5 * ph);
+            std::fprintf(pFile, "v %.6f %.6f %.6f\n", r * std::sin(th) * std::cos(ph),
+                         r * std::cos(th), r * std::sin(th) * std::sin(ph));
+        }
+    for (int i = 0; i + 1 < kSide; ++i)
+        for (int j = 0; j < kSide; ++j) {
+            int a = i * kSide + j + 1, b = i * kSide + (j + 1) % kSide + 1;
+            std::fprintf(pFile, "f %d %d %d\nf %d %d %d\n", a, a + kSide, b, b, a + kSide,
+                         b + kSide);
+        }
+    std::fclose(pFile);
+}
+
+// What the timer sees of the viewer's dialog while an open runs.
+struct DialogWatch {
+    Display* pDisplay = nullptr;
+    WPARAM key = 0; // pressed on the dialog at its second tick
+    int iTicksShown = 0;
+    FrameImage shown; // the dialog at that tick
+};
+DialogWatch* g_pWatch = nullptr;
+
+void WatchDialog(HWND, UINT, UINT_PTR, DWORD) {
+    HWND hFocus = GetFocus();
+    char szClass[64] = {};
+    GetClassNameA(hFocus, szClass, sizeof szClass);
+    if (std::string(szClass) != kPathDialogClass)
+        return;
+    if (++g_pWatch->iTicksShown != 2)
+        return;
+    g_pWatch->pDisplay->ReadWindow(hFocus, g_pWatch->shown);
+    PostMessageA(hFocus, WM_CHAR, g_pWatch->key, 0);
+}
+
+class WindowFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GYRO_START_XVFB(m_xvfb);
+        RegSetDatabasePath(m_dir.File("registry.db").c_str());
+        std::string strError;
+        m_pDisplay = CreateWindowDisplay(strError);
+        ASSERT_TRUE(m_pDisplay) << strError;
+        m_pViewer = Viewer::Create(*m_pDisplay, ViewerOptions{{400, 300}, "", false}, strError);
+        ASSERT_TRUE(m_pViewer) << strError;
+        for (int i = 0; i < 10; ++i)
+            gyro::PumpMessages();
+    }
+    void TearDown() override {
+        g_pWatch = nullptr;
+        m_pViewer.reset();
+        m_pDisplay.reset();
+        RegSetDatabasePath(nullptr);
+    }
+
+    // Opens the model while a timer watches for the dialog and presses the key on it.
+    bool OpenWatched(const std::string& strPath, DialogWatch& watch) {
+        g_pWatch = &watch;
+        SetTimer(m_pViewer->Frame(), 77, 50, WatchDialog);
+        bool bOpened = m_pViewer->OpenModel(strPath, false);
+        KillTimer(m_pViewer->Frame(), 77);
+        return bOpened;
+    }
+
+    XvfbServer m_xvfb;
+    TempDir m_dir;
+    std::unique_ptr<Display> m_pDisplay;
+    std::unique_ptr<Viewer> m_pViewer;
+};
+
+TEST_F(WindowFilesTest, CancelInTheProgressBarEndsTheOpenAndTheModelShownStays) {
+    std::string strPath = m_dir.File("large.obj");
+    WriteLargeObj(strPath);
+    std::shared_ptr<const Scene> pBefore = m_pViewer->Scene();
+    DialogWatch watch{m_pDisplay.get(), 27};
+    EXPECT_FALSE(OpenWatched(strPath, watch));
+    EXPECT_GE(watch.iTicksShown, 2) << "the progress bar showed, and Escape was pressed on it";
+    EXPECT_EQ(m_pViewer->Scene(), pBefore);
+    char szStatus[512] = {};
+    GetWindowTextA(m_pViewer->Window().StatusBar(), szStatus, sizeof szStatus);
+    EXPECT_EQ(std::string(szStatus), "Opening " + strPath + " was cancelled");
+}
+
+// Bands of rows with text in them, above the button row.
+int TextBands(const FrameImage& image) {
+    int iBands = 0;
+    bool bInBand = false;
+    for (INT y = 4; y < image.cy - 40; ++y) {
+        bool bText = false;
+        for (INT x = 4; x < image.cx - 4 && !bText; ++x)
+            bText = (image.At(x, y) & 0xFF) < 80;
+        iBands += bText && !bInBand;
+        bInBand = bText;
+    }
+    return iBands;
+}
+
+// The message wraps to the box's width and keeps the detail on a line below it; a
+// message box once showed one line, cut at its edge.
+TEST_F(WindowFilesTest, TheMessageBoxShowsTheWholeMessageAndTheDetailLine) {
+    std::filesystem::create_directory(m_dir.File("a-folder-whose-name-is-rather-long"));
+    std::string strPath = m_dir.File("a-folder-whose-name-is-rather-long/flat.off");
+    std::ofstream(strPath) << "OFF\n3 1 0\n0.1 0.2 0.3\n0.2 0.3 0.4\n0.3 0.4 0.5\n3 0 1 2\n";
+    DialogWatch watch{m_pDisplay.get(), '\r'};
+    EXPECT_FALSE(OpenWatched(strPath, watch));
+    ASSERT_GE(watch.iTicksShown, 2) << "the message showed and was accepted";
+    EXPECT_GE(TextBands(watch.shown), 3) << "two lines of the message and the detail";
+}
+
+} // namespace
+} // namespace gyro::test
