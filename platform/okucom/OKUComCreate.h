@@ -81,6 +81,11 @@ HRESULT OKUMapReferenceGUID(REFCLSID from, REFCLSID to);
 
 } // extern "C"
 
+// The module file the registry names for rclsid, found as OKUCoCreateInstance finds it
+// (the class objects of this process aside); empty when the registry names none. A host
+// names it when the module cannot be loaded.
+std::string OKUGetServerPath(REFCLSID rclsid);
+
 // A view of a component's type library for its registration. The view is the
 // attached library itself, with one addition: registering it (RegisterTypeLib of the
 // ITypeLib that QueryInterface gives) also records, for each class the library
