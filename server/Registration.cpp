@@ -34,7 +34,8 @@ void ForEachClass(HRESULT (*fn)(REFCLSID, HMODULE)) {
 }
 
 // Runs the class's registry script with %MODULE% and %PRODUCT% replaced.
-HRESULT RunRegistryScript(const std::string& path, const ProductKey& product, bool bRegister) {
+HRESULT RunRegistryScript(const std::string& path, const gyro::okucom::ProductKey& product,
+                          bool bRegister) {
     CRegistrar registrar;
     std::u16string module = Utf8ToUtf16(path);
     std::u16string productName = Utf8ToUtf16(product.name);
@@ -133,7 +134,7 @@ HRESULT UnregisterWrappedTypeLib(const std::string& path) {
 
 HRESULT RegisterComponent() {
     std::string path = ComponentPath();
-    const ProductKey& product = GetProductKey(path);
+    const gyro::okucom::ProductKey& product = GetProductKey(path);
     // A product name that cannot be used stops registration before anything is written.
     if (FAILED(product.hr))
         return product.hr;
@@ -150,7 +151,7 @@ HRESULT RegisterComponent() {
 
 HRESULT UnregisterComponent() {
     std::string path = ComponentPath();
-    const ProductKey& product = GetProductKey(path);
+    const gyro::okucom::ProductKey& product = GetProductKey(path);
     if (FAILED(product.hr))
         return product.hr;
     ForEachClass(OKUUnregisterClass);

@@ -5,6 +5,7 @@
 #include "platform/module/Module.h"
 #include "platform/okucom/OKUComCreate.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace gyro::app {
@@ -21,6 +22,44 @@ std::string HexResult(HRESULT hr) {
 // folder moved or removed): the file beside the program is registered instead.
 bool NeedsRegistration(HRESULT hr) {
     return hr == REGDB_E_CLASSNOTREG || hr == HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND);
+}
+
+// What a module file is when the loader refuses it with error; empty for an error the
+// loader does not give.
+std::string LoadFailure(LONG error) {
+    switch (error) {
+    case ERROR_MOD_NOT_FOUND:
+        return "is missing";
+    case ERROR_BAD_EXE_FORMAT:
+        return "is no loadable module (damaged or cut short)";
+    case ERROR_EXE_MACHINE_TYPE_MISMATCH:
+        return "is built for another machine";
+    case ERROR_ACCESS_DENIED:
+        return "cannot be read";
+    case ERROR_DLL_INIT_FAILED:
+        return "failed to start";
+    default:
+        return {};
+    }
+}
+
+// Why creation failed, in words: the file the registry names and what is wrong with it,
+// or what is wrong with the registration.
+std::string CreationFailure(HRESULT hr) {
+    if (hr == REGDB_E_CLASSNOTREG)
+        return "its class is not registered where the creation library looks for it";
+    if (hr == E_OUTOFMEMORY)
+        return "out of memory";
+    std::string strFile = OKUGetServerPath(CLSID_Gyrospect);
+    strFile = strFile.empty() ? "the component's file" : strFile;
+    if (hr == CLASS_E_CLASSNOTAVAILABLE)
+        return strFile + " does not provide its class";
+    // The loader's errors come as HRESULT_FROM_WIN32 of the platform's error code.
+    const auto bits = static_cast<std::uint32_t>(hr);
+    std::string strWhat;
+    if ((bits & 0xFFFF0000u) == 0x80070000u)
+        strWhat = LoadFailure(static_cast<LONG>(bits & 0xFFFFu));
+    return strWhat.empty() ? "the component refused to create it" : strFile + " " + strWhat;
 }
 
 } // namespace
@@ -49,15 +88,18 @@ HRESULT ComponentLoader::CreateNavigationObject(ComPtr<IUnknown>* ppObject, std:
                                  ppObject->ReleaseAndGetVoidAddress());
     }
     if (FAILED(hr))
-        strError = "cannot create the navigation component (" + HexResult(hr) + ")";
+        strError = "cannot create the navigation component: " + CreationFailure(hr) + " (" +
+                   HexResult(hr) + ")";
     return hr;
 }
 
 HRESULT ComponentLoader::RegisterBuiltComponent(std::string& strError) {
     HMODULE hModule = LoadLibraryA(kComponentFile);
     if (!hModule) {
+        const auto error = static_cast<LONG>(GetLastError());
+        std::string strWhat = error == ERROR_MOD_NOT_FOUND ? "was not found" : LoadFailure(error);
         strError = std::string("the navigation component is not registered and ") + kComponentFile +
-                   " was not found beside the program";
+                   " " + (strWhat.empty() ? "cannot be loaded" : strWhat) + " beside the program";
         return REGDB_E_CLASSNOTREG;
     }
     char szPath[1024] = {};

@@ -1,5 +1,6 @@
 #include "platform/module/Module.h"
 
+#include "platform/module/ModuleFileCheck.h"
 #include "platform/module/ModuleSearch.h"
 #include "platform/module/ModuleTable.h"
 
@@ -22,6 +23,10 @@ HMODULE LoadLibraryA(LPCSTR lpLibFileName) {
     std::string strPath = gyro::module::ResolveModulePath(lpLibFileName);
     if (strPath.empty()) {
         SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    if (LONG error = gyro::module::CheckModuleFile(strPath); error != ERROR_SUCCESS) {
+        SetLastError(static_cast<DWORD>(error));
         return nullptr;
     }
     return ModuleTable::Instance().Load(strPath);

@@ -7,14 +7,17 @@
 
 #include <span>
 
-// A file that exists but is no loadable module.
+// A file that exists but is no loadable module (a cut-short or damaged one among them).
 inline constexpr LONG ERROR_BAD_EXE_FORMAT = 193;
+// A module built for another machine.
+inline constexpr LONG ERROR_EXE_MACHINE_TYPE_MISMATCH = 216;
 
 // Loads a module by file name as the system spells it ("Gyrospect_res.dll"); a name
 // without a folder is looked for beside the calling program first, then beside the
 // platform's own libraries. "oleaut32.dll" is the platform's automation layer. A
-// module loaded twice has one handle and a load count. Null on failure, with
-// GetLastError telling why.
+// module loaded twice has one handle and a load count. The file is checked against its
+// own headers before the system loader maps it, so a damaged file is refused and never
+// crashes the process. Null on failure, with GetLastError telling why.
 HMODULE LoadLibraryA(LPCSTR lpLibFileName);
 BOOL FreeLibrary(HMODULE hLibModule);
 void* GetProcAddress(HMODULE hModule, LPCSTR lpProcName);

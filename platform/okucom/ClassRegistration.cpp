@@ -5,6 +5,8 @@
 #include "platform/com/automation/Guarded.h"
 #include "platform/com/automation/RegTransaction.h"
 
+#include <cstdlib>
+
 using namespace gyro::okucom;
 
 namespace {
@@ -26,8 +28,10 @@ HRESULT OKURegisterClass(REFCLSID rclsid, HMODULE hModule) {
         std::string path = ModuleFilePath(hModule);
         if (path.empty())
             return E_INVALIDARG;
-        std::string product = ProductKeyName(path);
-        return InTransaction([&] { return WriteClassEntry(rclsid, path, product); });
+        ProductKey product = ComputeProductKey(std::getenv("OKU_DEVELOPER_ENV"), path);
+        if (FAILED(product.hr))
+            return product.hr;
+        return InTransaction([&] { return WriteClassEntry(rclsid, path, product.name); });
     });
 }
 

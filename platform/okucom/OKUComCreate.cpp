@@ -91,3 +91,11 @@ HRESULT OKUMapReferenceGUID(REFCLSID from, REFCLSID to) {
 }
 
 } // extern "C"
+
+std::string OKUGetServerPath(REFCLSID rclsid) {
+    try {
+        return FindServerPath(rclsid).value_or(std::string());
+    } catch (...) {
+        return {};
+    }
+}

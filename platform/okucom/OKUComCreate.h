@@ -58,10 +58,12 @@ HRESULT OKUFreeUnusedLibraries();
 // Records the class of a component module (see the entries above): the module's full
 // path and the product key it registers the class under, which is the value of the
 // environment variable OKU_DEVELOPER_ENV when set and not empty, else the first line
-// of "DLLPROD.TXT" in the module's folder without its line end (at most 1023
-// characters; the file's path must fit in 260 bytes), else "CLSID". Writing it again
-// overwrites it. E_INVALIDARG for a handle that names no module; REGDB_E_WRITEREGDB
-// when the registry refuses, and then nothing is written.
+// of "DLLPROD.TXT" in the module's folder without its line end (the file's path must
+// fit in 260 bytes), else "CLSID", spelt as the module's registration spells it
+// (gyro::okucom::ComputeProductKey). Writing it again overwrites it. E_INVALIDARG for a
+// handle that names no module; HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE) for a
+// name longer than 1023 bytes; REGDB_E_WRITEREGDB when the registry refuses. Nothing is
+// written on failure.
 HRESULT OKURegisterClass(REFCLSID rclsid, HMODULE hModule);
 
 // Deletes the class's entry whole, whichever module recorded it; S_OK also when there
@@ -78,6 +80,11 @@ HRESULT OKUGetReferenceGUID(REFCLSID requested, CLSID* pOut);
 HRESULT OKUMapReferenceGUID(REFCLSID from, REFCLSID to);
 
 } // extern "C"
+
+// The module file the registry names for rclsid, found as OKUCoCreateInstance finds it
+// (the class objects of this process aside); empty when the registry names none. A host
+// names it when the module cannot be loaded.
+std::string OKUGetServerPath(REFCLSID rclsid);
 
 // A view of a component's type library for its registration. The view is the
 // attached library itself, with one addition: registering it (RegisterTypeLib of the

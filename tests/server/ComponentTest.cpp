@@ -362,16 +362,27 @@ TEST(ComponentResources, LocalisedModuleServesStringsUntilUnload) {
 
 class UnusableRespath : public testing::TestWithParam<std::string> {};
 
-// A folder without its trailing separator names a file that does not exist; a path
-// too long for the loader's buffer is skipped. Either way the component file serves.
+// The value of OKU_RESPATH for each case: a folder without its trailing separator names
+// a file that does not exist; a path too long for the loader's buffer is skipped; a
+// copy of the German module cut to 1,000 bytes crashed the process in the system loader.
+std::string UnusableRespathValue(const std::string& kind, const TempDir& tmp) {
+    std::string folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+    if (kind == "long")
+        return folder + "/" + std::string(300, 'x') + "/";
+    if (kind == "noseparator")
+        return folder + "/de";
+    std::filesystem::create_directories(tmp.Path() / "cut");
+    std::string cut = tmp.File("cut/Gyrospect_res.dll");
+    std::filesystem::copy_file(folder + "/de/Gyrospect_res.dll", cut);
+    std::filesystem::resize_file(cut, 1000);
+    return tmp.File("cut/");
+}
+
+// Whatever the reason, the component file serves the resources, in English.
 TEST_P(UnusableRespath, FallsBackToTheComponentFile) {
     TempDir tmp;
     RegSetDatabasePath(tmp.File("registry.db").c_str());
-    std::string folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-    setenv("OKU_RESPATH",
-           GetParam() == "long" ? (folder + "/" + std::string(300, 'x') + "/").c_str()
-                                : (folder + "/de").c_str(),
-           1);
+    setenv("OKU_RESPATH", UnusableRespathValue(GetParam(), tmp).c_str(), 1);
     FakeHost host;
     ComponentDll dll(CopyComponentTo(tmp.Path().string()));
     unsetenv("OKU_RESPATH");
@@ -380,11 +391,18 @@ TEST_P(UnusableRespath, FallsBackToTheComponentFile) {
     ULONG hInst = 0;
     dyn->GetInProcResourceHandle(&hInst);
     EXPECT_EQ(hInst, dll.Handle().value);
+    ComPtr<INavManagerUIExchange> exchange;
+    ASSERT_EQ(dyn.As(&exchange), S_OK);
+    char text[64] = {};
+    exchange->GetNavigationModeMenuItem(text);
+    EXPECT_STREQ(text, "Examine");
+    exchange = nullptr;
     dyn = nullptr;
     RegSetDatabasePath(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Respath, UnusableRespath, testing::Values("noseparator", "long"));
+INSTANTIATE_TEST_SUITE_P(Respath, UnusableRespath,
+                         testing::Values("noseparator", "long", "cutshort"));
 
 } // namespace
 } // namespace gyro::test

@@ -1,6 +1,9 @@
 #include "ComponentDll.h"
+#include "FakeHost.h"
 #include "RegistryDump.h"
 #include "TempDir.h"
+#include "platform/okucom/OKUComCreate.h"
+#include "platform/okucom/ProductKey.h"
 #include "platform/registry/Registry.h"
 
 #include <algorithm>
@@ -195,6 +198,53 @@ TEST_F(Registration, OverlongProductFileLineIsRefusedAndWritesNothing) {
     ComponentDll dll(module);
     EXPECT_TRUE(FAILED(dll.Register()));
     EXPECT_TRUE(Classes().empty());
+}
+
+// A name that is not UTF-8 reached the registry through the registrar's UTF-16 with a
+// replacement character, while the creation library recorded and looked up its bytes:
+// the class was registered where nobody looked for it and could not be created.
+TEST_F(Registration, ProductNamesThatAreNotUtf8RegisterAndCreateUnderOneKey) {
+    struct Case {
+        const char* what;
+        const char* developer; // OKU_DEVELOPER_ENV, or null for unset
+        std::string line;      // "DLLPROD.TXT"
+        std::string key;
+    } cases[] = {
+        {"Latin-1", nullptr, "Caf\xE9 Viewer\n", "Caf\xC3\xA9 Viewer"},
+        {"UTF-8 and Latin-1 mixed", nullptr, "Caf\xC3\xA9 \xE9t\xE9\n",
+         "Caf\xC3\xA9 \xC3\xA9t\xC3\xA9"},
+        {"an overlong form", nullptr, "A\xC0\xAF\n", "A\xC3\x80\xC2\xAF"},
+        {"a surrogate", nullptr, "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},
+        {"a sequence cut by the line end", nullptr, "Ab\xE2\x82\r\n", "Ab\xC3\xA2\xC2\x82"},
+        {"Latin-1 in the developer variable", "Dev\\K\xFCr", "", "Dev\\K\xC3\xBCr"},
+    };
+    gyro::fakes::FakeHost host; // the engine the new objects take
+    const std::string okuClass = std::string("OKUComCreate\\Classes\\") + kClassKey;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const std::string folder = m_tmp.File("install" + std::to_string(i));
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/DLLPROD.TXT", std::ios::binary) << c.line;
+        if (c.developer)
+            setenv("OKU_DEVELOPER_ENV", c.developer, 1);
+        else
+            unsetenv("OKU_DEVELOPER_ENV");
+        const std::string module = CopyComponentTo(folder);
+        EXPECT_EQ(gyro::okucom::ComputeProductKey(c.developer, module).name, c.key) << c.what;
+        ComponentDll dll(module);
+        ASSERT_EQ(dll.Register(), S_OK) << c.what;
+        auto lines = Classes();
+        EXPECT_TRUE(ContainsAll(lines, ClassEntries(c.key, module))) << c.what;
+        EXPECT_TRUE(Contains(lines, okuClass + " [Product] = " + c.key)) << c.what;
+
+        ComPtr<IUnknown> object;
+        EXPECT_EQ(OKUCoCreateInstance(CLSID_Gyrospect, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                      object.ReleaseAndGetVoidAddress()),
+                  S_OK)
+            << c.what;
+        object = nullptr;
+        OKUFreeUnusedLibraries();
+    }
 }
 
 } // namespace

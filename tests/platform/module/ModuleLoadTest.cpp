@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <dlfcn.h>
+#include <elf.h>
 #include <filesystem>
 #include <fstream>
+#include <link.h>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -97,6 +101,101 @@ TEST_F(ModuleLoadTest, FailedLoadsSayWhy) {
     HMODULE hElsewhere = LoadLibraryA("./elsewhere.dll");
     EXPECT_TRUE(hElsewhere);
     FreeLibrary(hElsewhere);
+}
+
+// A module the project builds, as bytes, with the file ranges its headers name.
+struct BuiltModule {
+    explicit BuiltModule(const fs::path& path) {
+        std::ostringstream text;
+        text << std::ifstream(path, std::ios::binary).rdbuf();
+        bytes = text.str();
+        std::memcpy(&header, bytes.data(), sizeof header);
+        for (std::size_t i = 0; i < header.e_phnum; ++i) {
+            ElfW(Phdr) segment;
+            std::memcpy(&segment, bytes.data() + header.e_phoff + i * sizeof segment,
+                        sizeof segment);
+            if (segment.p_type == PT_LOAD && segment.p_filesz > 0)
+                loads.push_back(segment);
+        }
+    }
+    // The offset of the first loaded segment's program header.
+    std::size_t FirstLoadHeader() const {
+        for (std::size_t i = 0;; ++i) {
+            ElfW(Phdr) segment;
+            std::size_t offset = header.e_phoff + i * sizeof segment;
+            std::memcpy(&segment, bytes.data() + offset, sizeof segment);
+            if (segment.p_type == PT_LOAD)
+                return offset;
+        }
+    }
+
+    std::string bytes;
+    ElfW(Ehdr) header{};
+    std::vector<ElfW(Phdr)> loads;
+};
+
+// The system loader maps the segments a file's headers describe at their full length; a
+// page past the end of a cut-short file killed the process with SIGBUS when touched.
+TEST_F(ModuleLoadTest, CutShortOrForeignModuleFilesAreRefusedAndTheWholeFileLoads) {
+    gyro::test::TempDir dir;
+    const BuiltModule module(BinFolder() / "de" / "Gyrospect_res.dll");
+    ASSERT_GE(module.loads.size(), 2u);
+    struct Case {
+        std::string what;
+        std::string bytes;
+        LONG error;
+    };
+    const std::size_t phoff = module.header.e_phoff;
+    const std::size_t phend = phoff + module.header.e_phnum * sizeof(ElfW(Phdr));
+    std::vector<Case> cases = {
+        {"empty", "", ERROR_BAD_EXE_FORMAT},
+        {"cut inside the identification", module.bytes.substr(0, 10), ERROR_BAD_EXE_FORMAT},
+        {"cut inside the ELF header", module.bytes.substr(0, 40), ERROR_BAD_EXE_FORMAT},
+        {"cut inside the program headers", module.bytes.substr(0, (phoff + phend) / 2),
+         ERROR_BAD_EXE_FORMAT},
+        {"cut one byte short of the program headers", module.bytes.substr(0, phend - 1),
+         ERROR_BAD_EXE_FORMAT},
+        {"cut at 1,000 bytes", module.bytes.substr(0, 1000), ERROR_BAD_EXE_FORMAT},
+    };
+    for (std::size_t i = 0; i < module.loads.size(); ++i) {
+        const std::size_t begin = module.loads[i].p_offset, size = module.loads[i].p_filesz;
+        cases.push_back({"cut inside loaded segment " + std::to_string(i),
+                         module.bytes.substr(0, begin + size / 2), ERROR_BAD_EXE_FORMAT});
+        cases.push_back({"cut one byte short of loaded segment " + std::to_string(i) + "'s end",
+                         module.bytes.substr(0, begin + size - 1), ERROR_BAD_EXE_FORMAT});
+    }
+    auto patched = [&](std::size_t offset, auto value) {
+        std::string bytes = module.bytes;
+        std::memcpy(bytes.data() + offset, &value, sizeof value);
+        return bytes;
+    };
+    const std::size_t load = module.FirstLoadHeader();
+    cases.push_back({"another machine",
+                     patched(offsetof(ElfW(Ehdr), e_machine), ElfW(Half){EM_S390}),
+                     ERROR_EXE_MACHINE_TYPE_MISMATCH});
+    cases.push_back({"another class", patched(EI_CLASS, std::uint8_t{ELFCLASS32}),
+                     ERROR_EXE_MACHINE_TYPE_MISMATCH});
+    cases.push_back({"program headers past the end",
+                     patched(offsetof(ElfW(Ehdr), e_phnum), ElfW(Half){0xFFF0}),
+                     ERROR_BAD_EXE_FORMAT});
+    cases.push_back({"a segment whose end wraps around",
+                     patched(load + offsetof(ElfW(Phdr), p_offset), ElfW(Off){~ElfW(Off){0}}),
+                     ERROR_BAD_EXE_FORMAT});
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::string path = dir.File("case" + std::to_string(i) + ".dll");
+        std::ofstream(path, std::ios::binary) << cases[i].bytes;
+        SetLastError(0);
+        EXPECT_FALSE(LoadLibraryA(path.c_str())) << cases[i].what;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(cases[i].error)) << cases[i].what;
+    }
+
+    const std::string whole = dir.File("whole.dll");
+    std::ofstream(whole, std::ios::binary) << module.bytes;
+    HMODULE hWhole = LoadLibraryA(whole.c_str());
+    ASSERT_TRUE(hWhole) << "error " << GetLastError();
+    char text[64] = {};
+    EXPECT_GT(LoadStringA(hWhole, 101, text, sizeof text), 0);
+    FreeLibrary(hWhole);
 }
 
 TEST_F(ModuleLoadTest, EntryPointRunsAfterTheFirstLoadAndBeforeTheLastFree) {

@@ -20,9 +20,10 @@ protected:
         std::filesystem::copy_file(OKU_TEST_NOEXPORT, path);
         return path;
     }
-    std::string RegisteredProduct(const std::string& modulePath) {
+    std::string RegisteredProduct(const std::string& modulePath, HRESULT expected = S_OK) {
         HMODULE hModule = LoadLibraryA(modulePath.c_str());
-        EXPECT_EQ(OKURegisterClass(kServerClass, hModule), S_OK);
+        OKUUnregisterClass(kServerClass, hModule);
+        EXPECT_EQ(OKURegisterClass(kServerClass, hModule), expected);
         FreeLibrary(hModule);
         for (const std::string& line : DumpClassesRoot())
             if (line.starts_with(kEntry + ": Product = "))
@@ -62,16 +63,28 @@ TEST_F(ClassRegistrationTest, RefusingRegistryFailsAndChangesNothing) {
     FreeLibrary(hModule);
 }
 
+// The module's own registration follows the same rule (tests/server): a name longer
+// than the module takes is refused, and a name that is not UTF-8 is spelt as there.
 TEST_F(ClassRegistrationTest, ProductKeyFollowsTheModulesOwnRule) {
+    const HRESULT refused = HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
+    const std::string overlong(1024, 'd');
     struct Case {
         const char* developer;           // OKU_DEVELOPER_ENV, or null for unset
         std::optional<std::string> file; // "DLLPROD.TXT"
         std::string expected;
+        HRESULT hr = S_OK;
     } cases[] = {
-        {nullptr, std::nullopt, "CLSID"}, {nullptr, "", "CLSID"},
-        {nullptr, "\nAcme\n", "CLSID"},   {nullptr, "Acme\r\nsecond line\n", "Acme"},
-        {nullptr, "Acme", "Acme"},        {"Dev\\Key", "Acme\n", "Dev\\Key"},
-        {"", "Acme\n", "Acme"},           {nullptr, std::string(2000, 'x'), std::string(1023, 'x')},
+        {nullptr, std::nullopt, "CLSID"},
+        {nullptr, "", "CLSID"},
+        {nullptr, "\nAcme\n", "CLSID"},
+        {nullptr, "Acme\r\nsecond line\n", "Acme"},
+        {nullptr, "Acme", "Acme"},
+        {"Dev\\Key", "Acme\n", "Dev\\Key"},
+        {"", "Acme\n", "Acme"},
+        {nullptr, "Caf\xE9\n", "Caf\xC3\xA9"},
+        {nullptr, std::string(1023, 'x') + "\n", std::string(1023, 'x')},
+        {nullptr, std::string(2000, 'x'), "(none)", refused},
+        {overlong.c_str(), "Acme\n", "(none)", refused},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -83,7 +96,7 @@ TEST_F(ClassRegistrationTest, ProductKeyFollowsTheModulesOwnRule) {
             setenv("OKU_DEVELOPER_ENV", c.developer, 1);
         else
             unsetenv("OKU_DEVELOPER_ENV");
-        EXPECT_EQ(RegisteredProduct(path), c.expected) << "case " << i;
+        EXPECT_EQ(RegisteredProduct(path, c.hr), c.expected) << "case " << i;
     }
     unsetenv("OKU_DEVELOPER_ENV");
     std::string deep(240, 'd');

@@ -1,5 +1,7 @@
 #include "ServerFixture.h"
 
+#include <filesystem>
+
 namespace {
 
 using namespace gyro::test;
@@ -43,6 +45,9 @@ TEST_F(RegistryCreationTest, ProductKeyRecordedByRegisterClassIsSearched) {
 TEST_F(RegistryCreationTest, RegistryFailuresAreReportedAndHandOutNothing) {
     SetInprocServer("CLSID", kServerClass, m_dir.File("gone.dll"));
     SetInprocServer("CLSID", kOtherClass, OKU_TEST_NOEXPORT);
+    const std::string cut = m_dir.File("cut.dll");
+    std::filesystem::copy_file(OKU_TEST_SERVER, cut);
+    std::filesystem::resize_file(cut, 1000);
     struct Case {
         const char* what;
         const char* path; // null: the class key is left as it is
@@ -52,6 +57,7 @@ TEST_F(RegistryCreationTest, RegistryFailuresAreReportedAndHandOutNothing) {
         {"no DllGetClassObject", OKU_TEST_NOEXPORT, CLASS_E_CLASSNOTAVAILABLE},
         {"server without the class", OKU_TEST_SERVER, CLASS_E_CLASSNOTAVAILABLE},
         {"empty path", "", REGDB_E_CLASSNOTREG},
+        {"module cut short", cut.c_str(), HRESULT_FROM_WIN32(ERROR_BAD_EXE_FORMAT)},
     };
     for (const Case& c : cases) {
         CLSID clsid = c.path ? kOtherClass : kServerClass;
