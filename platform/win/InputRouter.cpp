@@ -255,13 +255,13 @@ void DeliverBackendEvent(const BackendEvent& event) {
     }
 }
 
-void PollBackend() {
+bool DeliverNextBackendEvent() {
     IBackend* pBackend = Sys().Backend();
     BackendEvent event;
-    while (pBackend && pBackend->WaitEvent(0, event)) {
-        DeliverBackendEvent(event);
-        pBackend = Sys().Backend();
-    }
+    if (!pBackend || !pBackend->WaitEvent(0, event))
+        return false;
+    DeliverBackendEvent(event);
+    return true;
 }
 
 } // namespace gyro::win

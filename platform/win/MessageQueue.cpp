@@ -71,10 +71,22 @@ bool TakeTimer(MSG* pMsg, HWND hFilter, UINT uMin, UINT uMax, bool bRemove) {
     return true;
 }
 
+// Input becomes messages one event at a time, once the messages posted before it have
+// been taken. Its target (the focus) and the key state GetKeyState reports are then
+// those of the moment it is handled: a key typed right after a shortcut that opens a
+// dialog goes to the dialog, and the handler of Ctrl+O sees Control down even when the
+// user has let go of it since.
+bool TakePostedOrInput(MSG* pMsg, HWND hFilter, UINT uMin, UINT uMax, bool bRemove) {
+    while (!TakePosted(pMsg, hFilter, uMin, uMax, bRemove)) {
+        if (!DeliverNextBackendEvent())
+            return false;
+    }
+    return true;
+}
+
 bool Take(MSG* pMsg, HWND hFilter, UINT uMin, UINT uMax, bool bRemove) {
-    PollBackend();
-    bool bFound = TakePosted(pMsg, hFilter, uMin, uMax, bRemove) || TakeQuit(pMsg, bRemove) ||
-                  TakePaint(pMsg, hFilter, uMin, uMax) ||
+    bool bFound = TakePostedOrInput(pMsg, hFilter, uMin, uMax, bRemove) ||
+                  TakeQuit(pMsg, bRemove) || TakePaint(pMsg, hFilter, uMin, uMax) ||
                   TakeTimer(pMsg, hFilter, uMin, uMax, bRemove);
     if (bFound && bRemove)
         Sys().lastMessage = *pMsg;

@@ -8,8 +8,8 @@ namespace gyro::win {
 
 // Turns a backend event into messages (queued, or sent where the platform sends).
 void DeliverBackendEvent(const BackendEvent& event);
-// Drains the backend's ready events into the queue.
-void PollBackend();
+// Turns the backend's next ready event into messages; false when none is ready.
+bool DeliverNextBackendEvent();
 // The next window, top-level windows first and parents before children, that needs
 // WM_PAINT; null when none (or none below hFilter).
 Window* NextWindowToPaint(HWND hFilter);

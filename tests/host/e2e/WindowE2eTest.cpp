@@ -178,6 +178,33 @@ TEST_F(RealWindowTest, ClosingTheWindowEndsTheViewerCleanly) {
     m_pViewer.reset();
 }
 
+// Ctrl+O opens the dialog while O is still down; the O typed next into the path is the
+// path's first character, not taken for the shortcut's key still held.
+TEST_F(RealWindowTest, TheFirstKeyTypedAfterTheShortcutReachesTheDialog) {
+    gyro::PumpMessages();
+    auto key = [](Uint32 uType, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+        SDL_Event event{};
+        event.type = uType;
+        event.key.keysym.sym = sym;
+        event.key.keysym.mod = mod;
+        SDL_PushEvent(&event);
+    };
+    key(SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL);
+    key(SDL_KEYDOWN, SDLK_o, KMOD_LCTRL);
+    key(SDL_KEYUP, SDLK_o, KMOD_LCTRL);
+    key(SDL_KEYUP, SDLK_LCTRL);
+    key(SDL_KEYDOWN, SDLK_o);
+    TypeLine("o-missing.stl"); // Enter accepts the path, which cannot be read ...
+    key(SDL_KEYUP, SDLK_o);
+    key(SDL_KEYDOWN, SDLK_RETURN); // ... and Enter closes the message that says so.
+    key(SDL_KEYUP, SDLK_RETURN);
+    for (int i = 0; i < 20 && m_pViewer->Messages().size() < 2; ++i)
+        gyro::PumpMessages();
+    ASSERT_FALSE(m_pViewer->Messages().empty());
+    EXPECT_EQ(m_pViewer->Messages().back().rfind("cannot read o-missing.stl", 0), 0u)
+        << m_pViewer->Messages().back();
+}
+
 // Dialogs and pop-ups shown through OpenGL, as SDL does on its own on many desktops: each
 // of them makes a context of its own current.
 class RealWindowGlPopupsTest : public RealWindowTest {
