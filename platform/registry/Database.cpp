@@ -69,7 +69,7 @@ CDatabase::~CDatabase() {
 
 LONG CDatabase::Open(const std::string& strPath, bool bReadOnly) {
     Close();
-    int flags = bReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    int flags = (bReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOFOLLOW;
     int rc = sqlite3_open_v2(strPath.c_str(), &m_pDb, flags, nullptr);
     if (rc != SQLITE_OK) {
         Close();

@@ -32,6 +32,7 @@ public:
 
     // Opens an existing file (the caller creates it with its mode) and creates the
     // schema in a new one. A read-only connection never writes, not even the schema.
+    // A path through a symbolic link is refused (ERROR_CANTOPEN).
     LONG Open(const std::string& strPath, bool bReadOnly);
     void Close();
     bool IsOpen() const { return m_pDb != nullptr; }
