@@ -76,7 +76,7 @@ LONG CDatabase::Open(const std::string& strPath, bool bReadOnly) {
         return rc == SQLITE_NOMEM ? ERROR_NOT_ENOUGH_MEMORY : ERROR_CANTOPEN;
     }
     m_bReadOnly = bReadOnly;
-    sqlite3_busy_timeout(m_pDb, kBusyTimeoutMs);
+    sqlite3_busy_timeout(m_pDb, m_iBusyTimeoutMs);
     // Rollback journal with full sync: a commit is on disk when it returns, and the
     // database stays one file when idle, so read-only opening needs no side files.
     Exec("PRAGMA synchronous = FULL");
@@ -97,6 +97,12 @@ void CDatabase::Close() {
 
 bool CDatabase::InTransaction() const {
     return m_pDb && sqlite3_get_autocommit(m_pDb) == 0;
+}
+
+void CDatabase::SetBusyTimeout(int iMilliseconds) {
+    m_iBusyTimeoutMs = iMilliseconds;
+    if (m_pDb)
+        sqlite3_busy_timeout(m_pDb, iMilliseconds);
 }
 
 int CDatabase::Exec(const char* pszSql) {

@@ -69,8 +69,8 @@ LONG RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, DWORD* lpcchValu
 //
 // Errors of the store itself: ERROR_CANTOPEN (no database can be opened or created, or
 // it is one that others could have written: see RegSetDatabasePath), ERROR_BADDB (not a
-// registry database, or corrupt), ERROR_BUSY (another process held its lock beyond the
-// timeout), ERROR_CANTWRITE (read-only or full), ERROR_CANTREAD. A write that fails
+// registry database, or corrupt), ERROR_BUSY (another process held its lock for five
+// seconds), ERROR_CANTWRITE (read-only or full), ERROR_CANTREAD. A write that fails
 // changed nothing. gyro::registry::DatabaseProblem (DatabaseProblem.h) says why in words.
 // Key names longer than 255 characters, value names longer than 16383 and values
 // larger than 1 MiB give ERROR_INVALID_PARAMETER.

@@ -175,6 +175,11 @@ std::string CRegistryState::DatabaseProblem() {
     return DescribeDatabaseError(m_strOpenedPath, err);
 }
 
+void CRegistryState::SetBusyTimeout(std::chrono::milliseconds wait) {
+    std::unique_lock lock(m_mutex);
+    m_db.SetBusyTimeout(static_cast<int>(wait.count()));
+}
+
 LONG CRegistryState::ResolveKey(CRegistryStore& store, HKEY hKey, std::int64_t* pKey) const {
     if (!m_handles.Resolve(hKey, pKey))
         return ERROR_INVALID_HANDLE;

@@ -38,6 +38,8 @@ public:
 
     // Why the database cannot be opened and read, in words; empty when it can.
     std::string DatabaseProblem();
+    // Tests shorten the wait for another process's lock (kBusyTimeoutMs by default).
+    void SetBusyTimeout(std::chrono::milliseconds wait);
 
     // Resolves a handle to its key, checking the key still exists.
     LONG ResolveKey(CRegistryStore& store, HKEY hKey, std::int64_t* pKey) const;

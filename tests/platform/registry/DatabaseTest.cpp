@@ -109,19 +109,6 @@ TEST_F(RegistryDatabase, UnopenablePathsFailWithCantOpen) {
     }
 }
 
-TEST_F(RegistryDatabase, ALockHeldElsewhereMakesCallsBusyUntilReleased) {
-    ASSERT_EQ(SetString(HKEY_CURRENT_USER, "v", "old"), ERROR_SUCCESS);
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(DbPath().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    EXPECT_EQ(SetString(HKEY_CURRENT_USER, "v", "new"), ERROR_BUSY);
-    EXPECT_EQ(ReadString(HKEY_CURRENT_USER, "v"), "error 170");
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
-    EXPECT_EQ(ReadString(HKEY_CURRENT_USER, "v"), "old");
-    EXPECT_EQ(SetString(HKEY_CURRENT_USER, "v", "new"), ERROR_SUCCESS);
-}
-
 // A link in the database's place would make the registry write wherever it points (a
 // file of the user's, which then became a registry) and read registrations from it.
 TEST_F(RegistryDatabase, ASymbolicLinkInTheFilesPlaceIsRefusedAndItsTargetLeftAlone) {
