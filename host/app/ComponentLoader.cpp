@@ -4,6 +4,7 @@
 #include "include/gyrospect/Gyrospect.h"
 #include "platform/module/Module.h"
 #include "platform/okucom/OKUComCreate.h"
+#include "platform/registry/DatabaseProblem.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -78,6 +79,12 @@ ComponentLoader::~ComponentLoader() {
 }
 
 HRESULT ComponentLoader::CreateNavigationObject(ComPtr<IUnknown>* ppObject, std::string& strError) {
+    // A registry database that cannot be used (damaged, locked, or one that others could
+    // have written) fails every lookup; it is named as such rather than as a missing class.
+    if (std::string problem = registry::DatabaseProblem(); !problem.empty()) {
+        strError = "cannot create the navigation component: " + problem;
+        return REGDB_E_READREGDB;
+    }
     HRESULT hr = OKUCoCreateInstance(CLSID_Gyrospect, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                                      ppObject->ReleaseAndGetVoidAddress());
     if (NeedsRegistration(hr)) {

@@ -69,14 +69,14 @@ CDatabase::~CDatabase() {
 
 LONG CDatabase::Open(const std::string& strPath, bool bReadOnly) {
     Close();
-    int flags = bReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    int flags = (bReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOFOLLOW;
     int rc = sqlite3_open_v2(strPath.c_str(), &m_pDb, flags, nullptr);
     if (rc != SQLITE_OK) {
         Close();
         return rc == SQLITE_NOMEM ? ERROR_NOT_ENOUGH_MEMORY : ERROR_CANTOPEN;
     }
     m_bReadOnly = bReadOnly;
-    sqlite3_busy_timeout(m_pDb, kBusyTimeoutMs);
+    sqlite3_busy_timeout(m_pDb, m_iBusyTimeoutMs);
     // Rollback journal with full sync: a commit is on disk when it returns, and the
     // database stays one file when idle, so read-only opening needs no side files.
     Exec("PRAGMA synchronous = FULL");
@@ -97,6 +97,12 @@ void CDatabase::Close() {
 
 bool CDatabase::InTransaction() const {
     return m_pDb && sqlite3_get_autocommit(m_pDb) == 0;
+}
+
+void CDatabase::SetBusyTimeout(int iMilliseconds) {
+    m_iBusyTimeoutMs = iMilliseconds;
+    if (m_pDb)
+        sqlite3_busy_timeout(m_pDb, iMilliseconds);
 }
 
 int CDatabase::Exec(const char* pszSql) {

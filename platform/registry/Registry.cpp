@@ -1,5 +1,6 @@
 #include "Registry.h"
 
+#include "DatabaseProblem.h"
 #include "KeyPath.h"
 #include "RegistryState.h"
 
@@ -277,4 +278,12 @@ void RegSetDatabasePathEx(LPCSTR path, DWORD dwFlags) {
         State().SetDatabasePath(path, (dwFlags & REG_DATABASE_READ_ONLY) != 0);
         return ERROR_SUCCESS;
     });
+}
+
+std::string gyro::registry::DatabaseProblem() {
+    try {
+        return State().DatabaseProblem();
+    } catch (...) {
+        return "the registry database cannot be checked: out of memory";
+    }
 }

@@ -67,9 +67,11 @@ LONG RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, DWORD* lpcchValu
 // for it to end (ERROR_BUSY after two seconds). A nested Begin, or Commit and
 // Rollback without Begin, give ERROR_INVALID_STATE; a failed Commit undoes the whole.
 //
-// Errors of the store itself: ERROR_CANTOPEN (no database can be opened or created),
-// ERROR_BADDB (not a registry database, or corrupt), ERROR_BUSY (another process held
-// its lock beyond the timeout), ERROR_CANTWRITE (read-only or full), ERROR_CANTREAD.
+// Errors of the store itself: ERROR_CANTOPEN (no database can be opened or created, or
+// it is one that others could have written: see RegSetDatabasePath), ERROR_BADDB (not a
+// registry database, or corrupt), ERROR_BUSY (another process held its lock for five
+// seconds), ERROR_CANTWRITE (read-only or full), ERROR_CANTREAD. A write that fails
+// changed nothing. gyro::registry::DatabaseProblem (DatabaseProblem.h) says why in words.
 // Key names longer than 255 characters, value names longer than 16383 and values
 // larger than 1 MiB give ERROR_INVALID_PARAMETER.
 LONG RegBeginTransaction();
@@ -82,7 +84,11 @@ LONG RegRollbackTransaction();
 // closes the database; handles opened before become invalid. When the transaction is
 // another thread's, that thread's calls give ERROR_INVALID_HANDLE until it commits
 // (which fails the same way) or rolls back. Null returns to the default. A missing
-// folder is created with mode 0700, a missing file with 0600.
+// folder is created with mode 0700, a missing file with 0600. Every call fails with
+// ERROR_CANTOPEN while the file is a symbolic link or not a regular file, belongs to
+// another user or can be written by group or others, or while its folder belongs to
+// another user (root's is fine) or can be written by group or others: such a file could
+// name any code for a host to load. Links to the folder are followed.
 void RegSetDatabasePath(LPCSTR path);
 // As RegSetDatabasePath; REG_DATABASE_READ_ONLY opens the file without write access
 // (and never creates it), so every write fails with ERROR_CANTWRITE.

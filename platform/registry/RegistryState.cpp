@@ -25,16 +25,20 @@ LONG CRegistryState::WaitForTurn(std::unique_lock<std::mutex>& lock) {
 LONG CRegistryState::EnsureOpen() {
     if (m_db.IsOpen())
         return ERROR_SUCCESS;
-    std::string path;
+    m_strOpenedPath.clear();
+    m_strOpenProblem = "no home folder is known to keep the registry database in";
     if (m_strPath)
-        path = *m_strPath;
-    else if (!DefaultDatabasePath(&path))
+        m_strOpenedPath = *m_strPath;
+    else if (!DefaultDatabasePath(&m_strOpenedPath))
         return ERROR_CANTOPEN;
-    if (!m_bReadOnly) {
-        if (LONG err = PrepareDatabaseFile(path); err != ERROR_SUCCESS)
-            return err;
-    }
-    return m_db.Open(path, m_bReadOnly);
+    DatabaseFile file = PrepareDatabaseFile(m_strOpenedPath, !m_bReadOnly);
+    m_strOpenProblem = file.strProblem;
+    if (file.lError != ERROR_SUCCESS)
+        return file.lError;
+    LONG err = m_db.Open(file.strOpenPath, m_bReadOnly);
+    if (err != ERROR_SUCCESS)
+        m_strOpenProblem = DescribeDatabaseError(m_strOpenedPath, err);
+    return err;
 }
 
 LONG CRegistryState::Run(Access access, const Work& work) {
@@ -158,6 +162,22 @@ void CRegistryState::SetDatabasePath(LPCSTR pszPath, bool bReadOnly) {
     m_handles.Clear();
     m_strPath = pszPath ? std::optional<std::string>(pszPath) : std::nullopt;
     m_bReadOnly = bReadOnly;
+}
+
+std::string CRegistryState::DatabaseProblem() {
+    LONG err =
+        Run(Access::Read, [](CRegistryStore& store) { return store.CheckKey(kClassesRootId); });
+    std::unique_lock lock(m_mutex);
+    if (err == ERROR_SUCCESS)
+        return "";
+    if (!m_db.IsOpen() && !m_strOpenProblem.empty())
+        return m_strOpenProblem;
+    return DescribeDatabaseError(m_strOpenedPath, err);
+}
+
+void CRegistryState::SetBusyTimeout(std::chrono::milliseconds wait) {
+    std::unique_lock lock(m_mutex);
+    m_db.SetBusyTimeout(static_cast<int>(wait.count()));
 }
 
 LONG CRegistryState::ResolveKey(CRegistryStore& store, HKEY hKey, std::int64_t* pKey) const {

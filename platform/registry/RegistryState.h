@@ -36,6 +36,11 @@ public:
     // path (null: the default one).
     void SetDatabasePath(LPCSTR pszPath, bool bReadOnly);
 
+    // Why the database cannot be opened and read, in words; empty when it can.
+    std::string DatabaseProblem();
+    // Tests shorten the wait for another process's lock (kBusyTimeoutMs by default).
+    void SetBusyTimeout(std::chrono::milliseconds wait);
+
     // Resolves a handle to its key, checking the key still exists.
     LONG ResolveKey(CRegistryStore& store, HKEY hKey, std::int64_t* pKey) const;
     CKeyHandleTable& Handles() { return m_handles; }
@@ -60,6 +65,9 @@ private:
     LONG m_lAbortError = 0;
     std::optional<std::string> m_strPath;
     bool m_bReadOnly = false;
+    // The path of the last opening, and why it failed (empty when it did not).
+    std::string m_strOpenedPath;
+    std::string m_strOpenProblem;
     CDatabase m_db;
     CRegistryStore m_store{m_db};
     CKeyHandleTable m_handles;

@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -199,6 +200,20 @@ TEST(ProgramTest, InAWindowAModelThatCannotBeOpenedLeavesTheViewerRunning) {
     EXPECT_FALSE(bEnded) << "the viewer ended: " << strErr;
     EXPECT_NE(strErr.find("missing.stl"), std::string::npos) << strErr;
     EXPECT_NE(strErr.find("built-in scene"), std::string::npos) << strErr;
+}
+
+// Others who can write the registry's folder could register any code for the viewer to
+// load: the viewer stops and says why, instead of reading from it or registering into it.
+TEST(ProgramTest, ARegistryOthersCanWriteStopsTheViewerWithTheReason) {
+    TempDir dir;
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
+    Outcome outcome = RunViewer(dir, {"--headless", "--out", dir.File("out")});
+    EXPECT_NE(outcome.iExit, 0);
+    const std::string reason = "cannot create the navigation component: the registry database " +
+                               dir.File("registry.db") +
+                               " is in a folder that other users can write";
+    EXPECT_NE(outcome.strErr.find(reason), std::string::npos) << outcome.strErr;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("registry.db")));
 }
 
 } // namespace
