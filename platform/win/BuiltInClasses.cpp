@@ -4,7 +4,8 @@ namespace gyro::win {
 
 void RegisterBuiltInClasses(ClassTable& classes) {
     for (WNDCLASSA (*pfnClass)() :
-         {ToolbarWindowClass, StatusBarWindowClass, TooltipWindowClass, MenuPopupWindowClass}) {
+         {ButtonWindowClass, StaticWindowClass, ToolbarWindowClass, StatusBarWindowClass,
+          TooltipWindowClass, MenuPopupWindowClass}) {
         WNDCLASSA wc = pfnClass();
         classes.emplace(ClassKey(wc.lpszClassName), MakeWindowClass(wc));
     }
