@@ -176,8 +176,8 @@ inline constexpr WORD BN_CLICKED = 0;
 // Answers the selection: start in the low word, end in the high one; wParam and lParam,
 // when not null, point to DWORDs that receive them.
 inline constexpr UINT EM_GETSEL = 0x00B0;
-// wParam the anchor, lParam the caret end; -1 as the anchor removes the selection, -1 as
-// the end selects to the end of the text.
+// wParam the anchor, lParam the caret end; -1 as the anchor removes the selection (the
+// caret stays), -1 as the end selects to the end of the text.
 inline constexpr UINT EM_SETSEL = 0x00B1;
 inline constexpr UINT EM_REPLACESEL = 0x00C2;
 // wParam the most characters the user may enter (0: the default of 30000).

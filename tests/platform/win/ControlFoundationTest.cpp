@@ -22,8 +22,8 @@ protected:
 };
 
 TEST_F(ControlFoundationTest, BuiltInClassesAreThereFromTheStartAndCannotBeTakenAgain) {
-    for (LPCSTR pszClass : {WC_BUTTON, WC_STATIC, TOOLBARCLASSNAME, STATUSCLASSNAME, TOOLTIPS_CLASS,
-                            "toolbarwindow32"}) {
+    for (LPCSTR pszClass : {WC_BUTTON, WC_STATIC, WC_EDIT, TOOLBARCLASSNAME, STATUSCLASSNAME,
+                            TOOLTIPS_CLASS, "toolbarwindow32"}) {
         WNDCLASSA wc;
         EXPECT_TRUE(GetClassInfoA(HINSTANCE(), pszClass, &wc)) << pszClass;
         wc.lpszClassName = pszClass;
