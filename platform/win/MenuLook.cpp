@@ -1,5 +1,6 @@
 #include "MenuLook.h"
 
+#include "platform/gfx/ClassicLook.h"
 #include "platform/gfx/Gdi.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@ constexpr INT kArrowColumn = 16;
 constexpr INT kAcceleratorGap = 12;
 constexpr INT kSeparatorHeight = 9;
 constexpr INT kBarItemPadding = 6;
+constexpr UINT kLineFormat = DT_SINGLELINE | DT_VCENTER;
 
 // A memory device context with the menu font selected, for measuring.
 class MeasureDC {
@@ -54,61 +56,6 @@ INT ItemHeight(HDC hdc) {
     return std::max<INT>(tm.tmHeight + 4, 17);
 }
 
-void DrawLabel(HDC hdc, const std::string& text, RECT rc, UINT uFormat, COLORREF cr) {
-    SetTextColor(hdc, cr);
-    DrawTextA(hdc, text.c_str(), static_cast<INT>(text.size()), &rc,
-              uFormat | DT_SINGLELINE | DT_VCENTER);
-}
-
-// Disabled text is embossed: a highlight copy one pixel down-right under the shadow one.
-void DrawItemText(HDC hdc, const std::string& text, const RECT& rc, UINT uFormat, bool bEnabled,
-                  COLORREF crText) {
-    SetBkMode(hdc, TRANSPARENT);
-    if (bEnabled) {
-        DrawLabel(hdc, text, rc, uFormat, crText);
-        return;
-    }
-    RECT rcShifted = rc;
-    OffsetRect(&rcShifted, 1, 1);
-    DrawLabel(hdc, text, rcShifted, uFormat, GetSysColor(COLOR_BTNHIGHLIGHT));
-    DrawLabel(hdc, text, rc, uFormat, GetSysColor(COLOR_BTNSHADOW));
-}
-
-void DrawCheck(HDC hdc, const RECT& rc, COLORREF cr) {
-    HPEN hPen = CreatePen(PS_SOLID, 1, cr);
-    HPEN hOld = SelectObject(hdc, hPen);
-    INT x = rc.left + 4;
-    INT y = rc.top + (rc.bottom - rc.top) / 2 - 1;
-    for (INT i = 0; i < 3; ++i) {
-        MoveToEx(hdc, x, y + i, nullptr);
-        LineTo(hdc, x + 2, y + 2 + i);
-        LineTo(hdc, x + 7, y - 3 + i);
-    }
-    SelectObject(hdc, hOld);
-    DeleteObject(hPen);
-}
-
-void DrawArrow(HDC hdc, const RECT& rc, COLORREF cr) {
-    HBRUSH hBrush = CreateSolidBrush(cr);
-    HPEN hPen = CreatePen(PS_SOLID, 1, cr);
-    HBRUSH hOldBrush = SelectObject(hdc, hBrush);
-    HPEN hOldPen = SelectObject(hdc, hPen);
-    INT x = rc.right - 10;
-    INT y = rc.top + (rc.bottom - rc.top) / 2;
-    POINT apt[3] = {{x, y - 3}, {x + 3, y}, {x, y + 3}};
-    Polygon(hdc, apt, 3);
-    SelectObject(hdc, hOldBrush);
-    SelectObject(hdc, hOldPen);
-    DeleteObject(hBrush);
-    DeleteObject(hPen);
-}
-
-void DrawSeparator(HDC hdc, const RECT& rc) {
-    INT y = rc.top + (rc.bottom - rc.top) / 2 - 1;
-    RECT rcLine{rc.left + 1, y, rc.right - 1, y + 2};
-    Draw3dRect(hdc, &rcLine, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
-}
-
 } // namespace
 
 std::vector<RECT> LayoutPopup(const MenuData& menu, SIZE* pSize) {
@@ -147,7 +94,8 @@ std::vector<RECT> LayoutBar(const MenuData& menu, const RECT& rcBar) {
 void DrawPopupItem(HDC hdc, const MenuItem& item, const RECT& rc, bool bSelected) {
     FillSolidRect(hdc, &rc, GetSysColor(bSelected ? COLOR_HIGHLIGHT : COLOR_MENU));
     if (item.IsSeparator()) {
-        DrawSeparator(hdc, rc);
+        INT y = rc.top + (rc.bottom - rc.top) / 2 - 1;
+        gfx::DrawEtchedLine(hdc, RECT{rc.left + 1, y, rc.right - 1, y + 2});
         return;
     }
     bool bEnabled = item.IsEnabled();
@@ -157,27 +105,27 @@ void DrawPopupItem(HDC hdc, const MenuItem& item, const RECT& rc, bool bSelected
     HGDIOBJ hOld = SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
     RECT rcText{rc.left + kCheckColumn, rc.top, rc.right - kArrowColumn, rc.bottom};
     bool bEmboss = !bEnabled && !bSelected;
-    DrawItemText(hdc, Label(item), rcText, DT_LEFT, !bEmboss, crText);
-    DrawItemText(hdc, Accelerator(item), rcText, DT_RIGHT, !bEmboss, crText);
+    gfx::DrawLabel(hdc, Label(item), rcText, DT_LEFT | kLineFormat, !bEmboss, crText);
+    gfx::DrawLabel(hdc, Accelerator(item), rcText, DT_RIGHT | kLineFormat, !bEmboss, crText);
     SelectObject(hdc, hOld);
     if (item.uFlags & MF_CHECKED)
-        DrawCheck(hdc, RECT{rc.left, rc.top, rc.left + kCheckColumn, rc.bottom}, crText);
+        gfx::DrawCheckMark(hdc, POINT{rc.left + 4, rc.top + (rc.bottom - rc.top) / 2 - 3}, crText);
     if (item.IsPopup())
-        DrawArrow(hdc, rc, crText);
+        gfx::DrawRightArrow(hdc, POINT{rc.right - 10, rc.top + (rc.bottom - rc.top) / 2}, crText);
 }
 
 void DrawBarItem(HDC hdc, const MenuItem& item, const RECT& rc, BarItemLook look) {
     FillSolidRect(hdc, &rc, GetSysColor(COLOR_MENU));
     if (look == BarItemLook::Hot)
-        Draw3dRect(hdc, &rc, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
+        gfx::DrawEdgeLook(hdc, rc, gfx::Edge::ThinRaised);
     else if (look == BarItemLook::Open)
-        Draw3dRect(hdc, &rc, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+        gfx::DrawEdgeLook(hdc, rc, gfx::Edge::ThinSunken);
     RECT rcText = rc;
     if (look == BarItemLook::Open)
         OffsetRect(&rcText, 1, 1);
     HGDIOBJ hOld = SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
-    DrawItemText(hdc, Label(item), rcText, DT_CENTER, item.IsEnabled(),
-                 GetSysColor(COLOR_MENUTEXT));
+    gfx::DrawLabel(hdc, Label(item), rcText, DT_CENTER | kLineFormat, item.IsEnabled(),
+                   GetSysColor(COLOR_MENUTEXT));
     SelectObject(hdc, hOld);
 }
 

@@ -1,5 +1,7 @@
 #include "MenuTracker.h"
 
+#include "BuiltInClasses.h"
+#include "Control.h"
 #include "Geometry.h"
 #include "Input.h"
 #include "Menu.h"
@@ -22,45 +24,35 @@ constexpr INT kPopupFrame = 3;
 constexpr char kPopupClass[] = "GyroMenuPopup";
 constexpr LRESULT kNoActivate = 3;
 
-void PaintPopup(HWND hWnd) {
-    PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(hWnd, &ps);
-    const MenuTracker::Level* pLevel = g_pCurrent ? g_pCurrent->LevelOf(hWnd) : nullptr;
-    const MenuData* pMenu = pLevel ? FindMenu(pLevel->hMenu) : nullptr;
-    for (std::size_t i = 0; pMenu && i < pMenu->items.size() && i < pLevel->rects.size(); ++i)
-        DrawPopupItem(hdc, pMenu->items[i], pLevel->rects[i],
-                      static_cast<INT>(i) == pLevel->iSelected);
-    EndPaint(hWnd, &ps);
-}
+// The window of one open menu level; it shows what the tracker that opened it holds
+// for it (the menu, the item rectangles, the selection).
+class MenuPopup : public Control {
+public:
+    MenuPopup(HWND hWnd, const CREATESTRUCTA& cs)
+        : Control(hWnd), m_pTracker(static_cast<const MenuTracker*>(cs.lpCreateParams)) {}
 
-LRESULT PopupProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    switch (uMsg) {
-    case WM_PAINT:
-        PaintPopup(hWnd);
-        return 0;
-    case WM_ERASEBKGND: {
-        RECT rc;
-        GetClientRect(hWnd, &rc);
-        FillSolidRect(HDC(static_cast<std::uint32_t>(wParam)), &rc, GetSysColor(COLOR_MENU));
-        return 1;
+protected:
+    void OnPaint(HDC hdc) override {
+        const MenuTracker::Level* pLevel = m_pTracker ? m_pTracker->LevelOf(Handle()) : nullptr;
+        const MenuData* pMenu = pLevel ? FindMenu(pLevel->hMenu) : nullptr;
+        for (std::size_t i = 0; pMenu && i < pMenu->items.size() && i < pLevel->rects.size(); ++i)
+            DrawPopupItem(hdc, pMenu->items[i], pLevel->rects[i],
+                          static_cast<INT>(i) == pLevel->iSelected);
     }
-    case WM_MOUSEACTIVATE:
-        return kNoActivate;
-    default:
-        return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+    bool OnEraseBackground(HDC hdc) override {
+        RECT rc = ClientRect();
+        FillSolidRect(hdc, &rc, GetSysColor(COLOR_MENU));
+        return true;
     }
-}
+    std::optional<LRESULT> OnControlMessage(UINT uMsg, WPARAM, LPARAM) override {
+        if (uMsg == WM_MOUSEACTIVATE)
+            return kNoActivate;
+        return std::nullopt;
+    }
 
-void EnsurePopupClass() {
-    static const bool bRegistered = [] {
-        WNDCLASSA wc;
-        wc.style = CS_SAVEBITS;
-        wc.lpfnWndProc = PopupProc;
-        wc.lpszClassName = kPopupClass;
-        return RegisterClassA(&wc) != 0;
-    }();
-    (void)bRegistered;
-}
+private:
+    const MenuTracker* m_pTracker;
+};
 
 // Keeps a pop-up on the screen: where it would leave it, the alternative position is
 // taken (INT_MIN: pushed back to the edge).
@@ -94,6 +86,14 @@ const MenuItem* ItemOf(HMENU hMenu, INT iItem) {
 }
 
 } // namespace
+
+WNDCLASSA MenuPopupWindowClass() {
+    WNDCLASSA wc;
+    wc.style = CS_SAVEBITS;
+    wc.lpfnWndProc = ControlProc<MenuPopup>;
+    wc.lpszClassName = kPopupClass;
+    return wc;
+}
 
 MenuTracker::MenuTracker(HWND hOwner, UINT uFlags) : m_hOwner(hOwner), m_uFlags(uFlags) {
     m_pOuter = g_pCurrent;
@@ -455,7 +455,6 @@ void MenuTracker::OpenPopup(HMENU hMenu, POINT ptScreen, const RECT* pAvoid, INT
     const MenuData* pMenu = FindMenu(hMenu);
     if (!pMenu || !IsWindow(m_hOwner))
         return;
-    EnsurePopupClass();
     Level level{hMenu};
     SIZE size;
     level.rects = LayoutPopup(*pMenu, &size);
@@ -463,7 +462,7 @@ void MenuTracker::OpenPopup(HMENU hMenu, POINT ptScreen, const RECT* pAvoid, INT
     POINT pt = PlacePopup(size, ptScreen, pAvoid);
     level.hWnd = CreateWindowExA(WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, kPopupClass,
                                  "", WS_POPUP | WS_DLGFRAME, pt.x, pt.y, size.cx, size.cy, m_hOwner,
-                                 HMENU(), HINSTANCE(), nullptr);
+                                 HMENU(), HINSTANCE(), this);
     if (!level.hWnd)
         return;
     m_levels.push_back(std::move(level));

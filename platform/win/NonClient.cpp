@@ -2,35 +2,26 @@
 #include "Invalidate.h"
 #include "MenuBar.h"
 #include "Paint.h"
+#include "platform/gfx/ClassicLook.h"
 #include "platform/gfx/Gdi.h"
 
 using namespace gyro::win;
 
 namespace {
 
-void Bevel(HDC hdc, RECT& rc, INT iTopLeft, INT iBottomRight) {
-    Draw3dRect(hdc, &rc, GetSysColor(iTopLeft), GetSysColor(iBottomRight));
-    InflateRect(&rc, -1, -1);
-}
-
 void DrawFrame(const Window& window, HDC hdc, RECT& rc) {
     bool bDialogFrame = (window.dwStyle & WS_DLGFRAME) || (window.dwExStyle & WS_EX_DLGMODALFRAME);
-    if (bDialogFrame) {
-        Bevel(hdc, rc, COLOR_3DLIGHT, COLOR_3DDKSHADOW);
-        Bevel(hdc, rc, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW);
-        Bevel(hdc, rc, COLOR_BTNFACE, COLOR_BTNFACE);
-    } else if (window.dwStyle & WS_BORDER) {
-        Bevel(hdc, rc, COLOR_WINDOWFRAME, COLOR_WINDOWFRAME);
-    }
+    if (bDialogFrame)
+        rc = gfx::DrawEdgeLook(hdc, rc, gfx::Edge::DialogFrame);
+    else if (window.dwStyle & WS_BORDER)
+        rc = gfx::DrawEdgeLook(hdc, rc, gfx::Edge::Border);
 }
 
 void DrawEdges(const Window& window, HDC hdc, RECT& rc) {
-    if (window.dwExStyle & WS_EX_CLIENTEDGE) {
-        Bevel(hdc, rc, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
-        Bevel(hdc, rc, COLOR_3DDKSHADOW, COLOR_3DLIGHT);
-    }
+    if (window.dwExStyle & WS_EX_CLIENTEDGE)
+        rc = gfx::DrawEdgeLook(hdc, rc, gfx::Edge::Well);
     if (window.dwExStyle & WS_EX_STATICEDGE)
-        Bevel(hdc, rc, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
+        rc = gfx::DrawEdgeLook(hdc, rc, gfx::Edge::ThinSunken);
 }
 
 bool HasNonClient(const Window& window) {

@@ -1,5 +1,7 @@
 #include "Toolbar.h"
 
+#include "BuiltInClasses.h"
+#include "Control.h"
 #include "Input.h"
 #include "MessageLoop.h"
 #include "Paint.h"
@@ -10,13 +12,10 @@
 #include "platform/gfx/LoadBitmap.h"
 #include "platform/module/Resources.h"
 
-#include <unordered_map>
-
 using namespace gyro::win;
 
 namespace {
 
-constexpr char kToolbarClass[] = "GyroToolbar";
 constexpr INT kMarginX = 3;
 constexpr INT kMarginY = 2;
 constexpr INT kToolbarHeight = TOOLBAR_BUTTON_HEIGHT + 2 * kMarginY;
@@ -44,14 +43,45 @@ struct ToolbarState {
     HWND hStatusBar;
 };
 
-std::unordered_map<std::uint32_t, ToolbarState>& States() {
-    static std::unordered_map<std::uint32_t, ToolbarState> states;
-    return states;
-}
+void Paint(HWND hToolbar, HDC hdc);
+void OnPress(HWND hToolbar, ToolbarState& state, POINT pt);
+void OnMove(HWND hToolbar, ToolbarState& state, POINT pt);
+void OnRelease(HWND hToolbar, ToolbarState& state, POINT pt);
+void OnCaptureLost(HWND hToolbar, ToolbarState& state);
+void OnHoverTick(HWND hToolbar, ToolbarState& state);
+void OnDestroy(ToolbarState& state);
+
+// A row of buttons; pressing one tracks the mouse until the release, pointing at one
+// shows its prompt and, after a while, its tooltip.
+class Toolbar : public Control {
+public:
+    Toolbar(HWND hWnd, const CREATESTRUCTA&) : Control(hWnd) {}
+    ToolbarState& State() { return m_state; }
+
+protected:
+    void OnPaint(HDC hdc) override { Paint(Handle(), hdc); }
+    bool OnEraseBackground(HDC hdc) override {
+        RECT rc = ClientRect();
+        FillSolidRect(hdc, &rc, GetSysColor(COLOR_BTNFACE));
+        return true;
+    }
+    void OnLButtonDown(POINT pt, WPARAM) override { OnPress(Handle(), m_state, pt); }
+    void OnMouseMove(POINT pt, WPARAM) override { OnMove(Handle(), m_state, pt); }
+    void OnLButtonUp(POINT pt, WPARAM) override { OnRelease(Handle(), m_state, pt); }
+    void OnCaptureChanged() override { OnCaptureLost(Handle(), m_state); }
+    void OnTimer(UINT_PTR id) override {
+        if (id == kHoverTimer)
+            OnHoverTick(Handle(), m_state);
+    }
+    void OnNcDestroy() override { OnDestroy(m_state); }
+
+private:
+    ToolbarState m_state;
+};
 
 ToolbarState* StateOf(HWND hToolbar) {
-    auto it = States().find(hToolbar.value);
-    return it == States().end() ? nullptr : &it->second;
+    Toolbar* pToolbar = ControlOf<Toolbar>(hToolbar);
+    return pToolbar ? &pToolbar->State() : nullptr;
 }
 
 RECT ButtonRect(const ToolbarState& state, INT iButton) {
@@ -173,10 +203,9 @@ bool Refresh(HWND hToolbar, bool bInvalidate) {
     }
 }
 
-void Paint(HWND hToolbar) {
+// The parent has its say on the buttons' states before they are drawn.
+void Paint(HWND hToolbar, HDC hdc) {
     Refresh(hToolbar, false);
-    PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(hToolbar, &ps);
     ToolbarState* pState = StateOf(hToolbar);
     for (INT i = 0; pState && i < static_cast<INT>(pState->buttons.size()); ++i) {
         const Button& button = pState->buttons[static_cast<std::size_t>(i)];
@@ -190,7 +219,6 @@ void Paint(HWND hToolbar) {
         bool bPushed = i == pState->iPressed && pState->bPressedInside;
         DrawToolbarButton(hdc, rc, button.hStrip, button.iImage, button.uState, bPushed);
     }
-    EndPaint(hToolbar, &ps);
 }
 
 void OnPress(HWND hToolbar, ToolbarState& state, POINT pt) {
@@ -235,53 +263,12 @@ void OnCaptureLost(HWND hToolbar, ToolbarState& state) {
     state.bPressedInside = false;
 }
 
-void OnDestroy(HWND hToolbar) {
-    ToolbarState* pState = StateOf(hToolbar);
-    if (!pState)
-        return;
-    if (IsWindow(pState->hTooltip))
-        DestroyWindow(pState->hTooltip);
-    for (HBITMAP hStrip : pState->strips)
+void OnDestroy(ToolbarState& state) {
+    if (IsWindow(state.hTooltip))
+        DestroyWindow(state.hTooltip);
+    for (HBITMAP hStrip : state.strips)
         DeleteObject(hStrip);
-    States().erase(hToolbar.value);
-}
-
-LRESULT ToolbarProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    ToolbarState* pState = StateOf(hWnd);
-    POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    switch (uMsg) {
-    case WM_PAINT:
-        Paint(hWnd);
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        return pState ? (OnPress(hWnd, *pState, pt), 0) : 0;
-    case WM_MOUSEMOVE:
-        return pState ? (OnMove(hWnd, *pState, pt), 0) : 0;
-    case WM_LBUTTONUP:
-        return pState ? (OnRelease(hWnd, *pState, pt), 0) : 0;
-    case WM_CAPTURECHANGED:
-        return pState ? (OnCaptureLost(hWnd, *pState), 0) : 0;
-    case WM_TIMER:
-        return pState && wParam == kHoverTimer ? (OnHoverTick(hWnd, *pState), 0) : 0;
-    case WM_NCDESTROY:
-        OnDestroy(hWnd);
-        return 0;
-    default:
-        return DefWindowProcA(hWnd, uMsg, wParam, lParam);
-    }
-}
-
-void EnsureClass() {
-    static const bool bRegistered = [] {
-        WNDCLASSA wc;
-        wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = ToolbarProc;
-        wc.hbrBackground = COLOR_BTNFACE + 1;
-        wc.lpszClassName = kToolbarClass;
-        return RegisterClassA(&wc) != 0;
-    }();
-    (void)bRegistered;
+    state.strips.clear();
 }
 
 // The strip must hold an image for every button of the template.
@@ -301,15 +288,24 @@ HBITMAP LoadStrip(HINSTANCE hModule, UINT uId, std::size_t images) {
 
 } // namespace
 
+namespace gyro::win {
+
+WNDCLASSA ToolbarWindowClass() {
+    WNDCLASSA wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = ControlProc<Toolbar>;
+    wc.lpszClassName = TOOLBARCLASSNAME;
+    return wc;
+}
+
+} // namespace gyro::win
+
 HWND CreateToolbar(HWND hParent, UINT uId) {
-    EnsureClass();
     HWND hToolbar =
-        CreateWindowExA(0, kToolbarClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0,
+        CreateWindowExA(0, TOOLBARCLASSNAME, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0,
                         kToolbarHeight, hParent, HMENU(uId), HINSTANCE(), nullptr);
-    if (!hToolbar)
-        return HWND();
-    States()[hToolbar.value];
-    ToolbarAutoSize(hToolbar);
+    if (hToolbar)
+        ToolbarAutoSize(hToolbar);
     return hToolbar;
 }
 

@@ -1,6 +1,7 @@
 #include "ToolbarLook.h"
 
 #include "Toolbar.h"
+#include "platform/gfx/ClassicLook.h"
 #include "platform/gfx/Gdi.h"
 #include "platform/gfx/Surface.h"
 #include "platform/module/Resources.h"
@@ -8,27 +9,6 @@
 namespace gyro::win {
 
 namespace {
-
-void Bevel(HDC hdc, RECT rc, bool bSunken) {
-    if (bSunken) {
-        Draw3dRect(hdc, &rc, GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
-        InflateRect(&rc, -1, -1);
-        Draw3dRect(hdc, &rc, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_3DLIGHT));
-    } else {
-        Draw3dRect(hdc, &rc, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_3DDKSHADOW));
-        InflateRect(&rc, -1, -1);
-        Draw3dRect(hdc, &rc, GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_BTNSHADOW));
-    }
-}
-
-// The checked face: highlight and face colours in a checkerboard.
-void FillDithered(HDC hdc, const RECT& rc) {
-    COLORREF crLight = GetSysColor(COLOR_BTNHIGHLIGHT);
-    COLORREF crFace = GetSysColor(COLOR_BTNFACE);
-    for (INT y = rc.top; y < rc.bottom; ++y)
-        for (INT x = rc.left; x < rc.right; ++x)
-            SetPixel(hdc, x, y, ((x + y) & 1) ? crFace : crLight);
-}
 
 template <class Paint> void ForEachImagePixel(HBITMAP hStrip, INT iImage, Paint paint) {
     const gfx::Surface* pStrip = gfx::GetBitmapSurface(hStrip);
@@ -72,8 +52,8 @@ void DrawToolbarButton(HDC hdc, const RECT& rc, HBITMAP hStrip, INT iImage, UINT
     InflateRect(&rcFace, -2, -2);
     FillSolidRect(hdc, &rc, GetSysColor(COLOR_BTNFACE));
     if (bChecked && !bPushed)
-        FillDithered(hdc, rcFace);
-    Bevel(hdc, rc, bSunken);
+        gfx::FillDithered(hdc, rcFace);
+    gfx::DrawEdgeLook(hdc, rc, bSunken ? gfx::Edge::Sunken : gfx::Edge::Raised);
     INT iShift = bSunken ? 1 : 0;
     POINT pt{rc.left + (rc.right - rc.left - kToolbarImageSize) / 2 + iShift,
              rc.top + (rc.bottom - rc.top - kToolbarImageSize) / 2 + iShift};
@@ -85,8 +65,7 @@ void DrawToolbarButton(HDC hdc, const RECT& rc, HBITMAP hStrip, INT iImage, UINT
 
 void DrawToolbarSeparator(HDC hdc, const RECT& rc) {
     INT x = rc.left + (rc.right - rc.left) / 2 - 1;
-    RECT rcLine{x, rc.top, x + 2, rc.bottom};
-    Draw3dRect(hdc, &rcLine, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+    gfx::DrawEtchedLine(hdc, RECT{x, rc.top, x + 2, rc.bottom});
 }
 
 } // namespace gyro::win

@@ -1,58 +1,34 @@
 #include "Tooltip.h"
 
+#include "BuiltInClasses.h"
+#include "Control.h"
 #include "Paint.h"
 #include "Window.h"
+#include "platform/gfx/ClassicLook.h"
 #include "platform/gfx/Gdi.h"
 
 namespace gyro::win {
 
 namespace {
 
-constexpr char kTooltipClass[] = "GyroTooltip";
 constexpr INT kPadding = 3;
 constexpr INT kBelowPointer = 20;
 
-void PaintTooltip(HWND hWnd) {
-    PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(hWnd, &ps);
-    RECT rc;
-    GetClientRect(hWnd, &rc);
-    FillSolidRect(hdc, &rc, GetSysColor(COLOR_INFOBK));
-    char text[256];
-    INT n = GetWindowTextA(hWnd, text, sizeof text);
-    HGDIOBJ hOld = SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
-    SetBkMode(hdc, TRANSPARENT);
-    SetTextColor(hdc, GetSysColor(COLOR_INFOTEXT));
-    InflateRect(&rc, -kPadding, 0);
-    DrawTextA(hdc, text, n, &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    SelectObject(hdc, hOld);
-    EndPaint(hWnd, &ps);
-}
+// The pop-up of one line of text on the tooltip colours; it lets the mouse through.
+class Tooltip : public Control {
+public:
+    Tooltip(HWND hWnd, const CREATESTRUCTA&) : Control(hWnd) {}
 
-LRESULT TooltipProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    switch (uMsg) {
-    case WM_PAINT:
-        PaintTooltip(hWnd);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_NCHITTEST:
-        return HTTRANSPARENT;
-    default:
-        return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+protected:
+    void OnPaint(HDC hdc) override {
+        RECT rc = ClientRect();
+        FillSolidRect(hdc, &rc, GetSysColor(COLOR_INFOBK));
+        InflateRect(&rc, -kPadding, 0);
+        gfx::DrawLabel(hdc, Text(), rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, true,
+                       GetSysColor(COLOR_INFOTEXT));
     }
-}
-
-void EnsureClass() {
-    static const bool bRegistered = [] {
-        WNDCLASSA wc;
-        wc.style = CS_SAVEBITS;
-        wc.lpfnWndProc = TooltipProc;
-        wc.lpszClassName = kTooltipClass;
-        return RegisterClassA(&wc) != 0;
-    }();
-    (void)bRegistered;
-}
+    LRESULT OnNcHitTest(LPARAM) override { return HTTRANSPARENT; }
+};
 
 SIZE TextSize(const std::string& strText) {
     HDC hdc = CreateCompatibleDC(HDC());
@@ -67,11 +43,18 @@ SIZE TextSize(const std::string& strText) {
 
 } // namespace
 
+WNDCLASSA TooltipWindowClass() {
+    WNDCLASSA wc;
+    wc.style = CS_SAVEBITS;
+    wc.lpfnWndProc = ControlProc<Tooltip>;
+    wc.lpszClassName = TOOLTIPS_CLASS;
+    return wc;
+}
+
 HWND ShowTooltip(HWND hTooltip, HWND hOwner, const std::string& strText, POINT ptScreen) {
-    EnsureClass();
     if (!IsWindow(hTooltip))
         hTooltip = CreateWindowExA(WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW,
-                                   kTooltipClass, "", WS_POPUP | WS_BORDER, 0, 0, 1, 1, hOwner,
+                                   TOOLTIPS_CLASS, "", WS_POPUP | WS_BORDER, 0, 0, 1, 1, hOwner,
                                    HMENU(), HINSTANCE(), nullptr);
     SetWindowTextA(hTooltip, strText.c_str());
     SIZE size = TextSize(strText);

@@ -1,49 +1,12 @@
-// Window styles, class styles, virtual keys and the other constants and records of
-// the window system's calls.
+// Class styles, virtual keys and the other constants and records of the window
+// system's calls; the styles and the control vocabulary are in ControlDefs.h.
 #pragma once
 
+#include "ControlDefs.h"
 #include "Message.h"
-
-using ULONG_PTR = std::uintptr_t;
 
 using WNDPROC = LRESULT (*)(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 using TIMERPROC = void (*)(HWND hWnd, UINT uMsg, UINT_PTR idEvent, DWORD dwTime);
-
-// Window styles.
-inline constexpr DWORD WS_OVERLAPPED = 0x00000000;
-inline constexpr DWORD WS_POPUP = 0x80000000;
-inline constexpr DWORD WS_CHILD = 0x40000000;
-inline constexpr DWORD WS_MINIMIZE = 0x20000000;
-inline constexpr DWORD WS_VISIBLE = 0x10000000;
-inline constexpr DWORD WS_DISABLED = 0x08000000;
-inline constexpr DWORD WS_CLIPSIBLINGS = 0x04000000;
-inline constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
-inline constexpr DWORD WS_MAXIMIZE = 0x01000000;
-inline constexpr DWORD WS_CAPTION = 0x00C00000;
-inline constexpr DWORD WS_BORDER = 0x00800000;
-inline constexpr DWORD WS_DLGFRAME = 0x00400000;
-inline constexpr DWORD WS_VSCROLL = 0x00200000;
-inline constexpr DWORD WS_HSCROLL = 0x00100000;
-inline constexpr DWORD WS_SYSMENU = 0x00080000;
-inline constexpr DWORD WS_THICKFRAME = 0x00040000;
-inline constexpr DWORD WS_GROUP = 0x00020000;
-inline constexpr DWORD WS_TABSTOP = 0x00010000;
-inline constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
-inline constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
-inline constexpr DWORD WS_OVERLAPPEDWINDOW =
-    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
-inline constexpr DWORD WS_POPUPWINDOW = WS_POPUP | WS_BORDER | WS_SYSMENU;
-
-// Extended window styles.
-inline constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;
-inline constexpr DWORD WS_EX_NOPARENTNOTIFY = 0x00000004;
-inline constexpr DWORD WS_EX_TOPMOST = 0x00000008;
-inline constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
-inline constexpr DWORD WS_EX_WINDOWEDGE = 0x00000100;
-inline constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
-inline constexpr DWORD WS_EX_CONTROLPARENT = 0x00010000;
-inline constexpr DWORD WS_EX_STATICEDGE = 0x00020000;
-inline constexpr DWORD WS_EX_NOACTIVATE = 0x08000000;
 
 // Class styles.
 inline constexpr UINT CS_VREDRAW = 0x0001;
@@ -128,19 +91,6 @@ inline constexpr LRESULT HTCAPTION = 2;
 inline constexpr LRESULT HTMENU = 5;
 inline constexpr LRESULT HTBORDER = 18;
 
-// WM_GETDLGCODE answers.
-inline constexpr LRESULT DLGC_WANTARROWS = 0x0001;
-inline constexpr LRESULT DLGC_WANTTAB = 0x0002;
-inline constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
-inline constexpr LRESULT DLGC_WANTMESSAGE = 0x0004;
-inline constexpr LRESULT DLGC_HASSETSEL = 0x0008;
-inline constexpr LRESULT DLGC_DEFPUSHBUTTON = 0x0010;
-inline constexpr LRESULT DLGC_UNDEFPUSHBUTTON = 0x0020;
-inline constexpr LRESULT DLGC_RADIOBUTTON = 0x0040;
-inline constexpr LRESULT DLGC_WANTCHARS = 0x0080;
-inline constexpr LRESULT DLGC_STATIC = 0x0100;
-inline constexpr LRESULT DLGC_BUTTON = 0x2000;
-
 // GetSystemMetrics.
 inline constexpr INT SM_CXSCREEN = 0;
 inline constexpr INT SM_CYSCREEN = 1;
@@ -197,9 +147,6 @@ inline constexpr UINT VK_LCONTROL = 0xA2;
 inline constexpr UINT VK_RCONTROL = 0xA3;
 inline constexpr UINT VK_LMENU = 0xA4;
 inline constexpr UINT VK_RMENU = 0xA5;
-
-// WM_COMMAND notification codes of the toolbar and menus.
-inline constexpr WORD BN_CLICKED = 0;
 
 // Error codes of the window system (GetLastError).
 inline constexpr LONG ERROR_INVALID_MENU_HANDLE = 1401;

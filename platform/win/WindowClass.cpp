@@ -1,3 +1,4 @@
+#include "BuiltInClasses.h"
 #include "Window.h"
 #include "WindowSystem.h"
 #include "platform/module/Module.h"
@@ -9,17 +10,10 @@ using namespace gyro::win;
 
 namespace {
 
-std::string Key(LPCSTR pszName) {
-    std::string key(pszName);
-    std::transform(key.begin(), key.end(), key.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return key;
-}
-
 std::shared_ptr<WindowClass> FindClass(LPCSTR pszName) {
     if (!pszName)
         return nullptr;
-    auto it = Sys().classes.find(Key(pszName));
+    auto it = Sys().classes.find(ClassKey(pszName));
     return it == Sys().classes.end() ? nullptr : it->second;
 }
 
@@ -30,6 +24,25 @@ ATOM AtomOf(const WindowClass& windowClass) {
 } // namespace
 
 namespace gyro::win {
+
+std::string ClassKey(LPCSTR pszName) {
+    std::string key(pszName);
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return key;
+}
+
+std::shared_ptr<WindowClass> MakeWindowClass(const WNDCLASSA& wc) {
+    auto pClass = std::make_shared<WindowClass>();
+    pClass->strName = wc.lpszClassName;
+    pClass->uStyle = wc.style;
+    pClass->pfnProc = wc.lpfnWndProc;
+    pClass->cbWndExtra = wc.cbWndExtra;
+    pClass->hInstance = wc.hInstance;
+    pClass->hCursor = wc.hCursor;
+    pClass->hbrBackground = wc.hbrBackground;
+    return pClass;
+}
 
 std::shared_ptr<WindowClass> FindWindowClass(LPCSTR pszName) {
     return FindClass(pszName);
@@ -48,15 +61,8 @@ ATOM RegisterClassA(const WNDCLASSA* lpWndClass) {
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
-    auto pClass = std::make_shared<WindowClass>();
-    pClass->strName = lpWndClass->lpszClassName;
-    pClass->uStyle = lpWndClass->style;
-    pClass->pfnProc = lpWndClass->lpfnWndProc;
-    pClass->cbWndExtra = lpWndClass->cbWndExtra;
-    pClass->hInstance = lpWndClass->hInstance;
-    pClass->hCursor = lpWndClass->hCursor;
-    pClass->hbrBackground = lpWndClass->hbrBackground;
-    Sys().classes.emplace(Key(lpWndClass->lpszClassName), pClass);
+    std::shared_ptr<WindowClass> pClass = MakeWindowClass(*lpWndClass);
+    Sys().classes.emplace(ClassKey(lpWndClass->lpszClassName), pClass);
     return AtomOf(*pClass);
 }
 
@@ -70,7 +76,7 @@ BOOL UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance) {
         SetLastError(ERROR_CLASS_HAS_WINDOWS);
         return FALSE;
     }
-    Sys().classes.erase(Key(lpClassName));
+    Sys().classes.erase(ClassKey(lpClassName));
     return TRUE;
 }
 

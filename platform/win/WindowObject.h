@@ -1,6 +1,7 @@
 // The record of one window and of one window class (internal to the window system).
 #pragma once
 
+#include "Control.h"
 #include "WinDefs.h"
 #include "platform/gfx/GdiTypes.h"
 #include "platform/gfx/Region.h"
@@ -38,6 +39,7 @@ struct Window {
     HINSTANCE hInstance;
     std::vector<BYTE> extraBytes;
     std::string strText;
+    std::unique_ptr<Control> pControl; // the state of a built-in control
 
     HWND hParent;               // null for a top-level window
     HWND hOwner;                // top-level windows only

@@ -1,5 +1,6 @@
 #include "WindowSystem.h"
 
+#include "BuiltInClasses.h"
 #include "MessageLoop.h"
 #include "Window.h"
 #include "platform/gfx/SysColor.h"
@@ -27,6 +28,10 @@ WindowSystem& WindowSystem::Get() {
     static const INT iListener = gfx::AddSysColorListener(&BroadcastSysColorChange);
     (void)iListener;
     return instance;
+}
+
+WindowSystem::WindowSystem() {
+    RegisterBuiltInClasses(classes);
 }
 
 Window* WindowSystem::Find(HWND hWnd) {

@@ -59,6 +59,8 @@ struct ModalFrame {
 class WindowSystem {
 public:
     static WindowSystem& Get();
+    // Starts with the built-in classes registered.
+    WindowSystem();
 
     // Alive or being destroyed; null for any other handle.
     Window* Find(HWND hWnd);

@@ -1,4 +1,5 @@
-// The named window, control and dialog style bits a script may combine with '|'.
+// The named window, control and dialog style bits a script may combine with '|', taken
+// from the window system's vocabulary (platform/win/ControlDefs.h).
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,14 @@
+#include "BuiltInClasses.h"
+
+namespace gyro::win {
+
+void RegisterBuiltInClasses(ClassTable& classes) {
+    for (WNDCLASSA (*pfnClass)() :
+         {ButtonWindowClass, StaticWindowClass, EditWindowClass, ToolbarWindowClass,
+          StatusBarWindowClass, TooltipWindowClass, MenuPopupWindowClass}) {
+        WNDCLASSA wc = pfnClass();
+        classes.emplace(ClassKey(wc.lpszClassName), MakeWindowClass(wc));
+    }
+}
+
+} // namespace gyro::win

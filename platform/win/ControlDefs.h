@@ -1,0 +1,266 @@
+// The vocabulary of windows, controls and dialogs: the style bits, the messages and
+// notifications of the standard controls, the records they exchange and the class
+// names. The style lists below are also where the resource compiler takes the names a
+// dialog script may use, so the two cannot drift apart.
+#pragma once
+
+#include "Message.h"
+#include "platform/gfx/GdiTypes.h"
+
+using ULONG_PTR = std::uintptr_t;
+
+// Styles, as lists of (name, value) ------------------------------------------------------
+
+#define GYRO_WINDOW_STYLES(X)                                                                      \
+    X(WS_OVERLAPPED, 0x00000000)                                                                   \
+    X(WS_POPUP, 0x80000000)                                                                        \
+    X(WS_CHILD, 0x40000000)                                                                        \
+    X(WS_MINIMIZE, 0x20000000)                                                                     \
+    X(WS_VISIBLE, 0x10000000)                                                                      \
+    X(WS_DISABLED, 0x08000000)                                                                     \
+    X(WS_CLIPSIBLINGS, 0x04000000)                                                                 \
+    X(WS_CLIPCHILDREN, 0x02000000)                                                                 \
+    X(WS_MAXIMIZE, 0x01000000)                                                                     \
+    X(WS_CAPTION, 0x00C00000)                                                                      \
+    X(WS_BORDER, 0x00800000)                                                                       \
+    X(WS_DLGFRAME, 0x00400000)                                                                     \
+    X(WS_VSCROLL, 0x00200000)                                                                      \
+    X(WS_HSCROLL, 0x00100000)                                                                      \
+    X(WS_SYSMENU, 0x00080000)                                                                      \
+    X(WS_THICKFRAME, 0x00040000)                                                                   \
+    X(WS_GROUP, 0x00020000)                                                                        \
+    X(WS_TABSTOP, 0x00010000)                                                                      \
+    X(WS_MINIMIZEBOX, 0x00020000)                                                                  \
+    X(WS_MAXIMIZEBOX, 0x00010000)
+
+#define GYRO_EXTENDED_STYLES(X)                                                                    \
+    X(WS_EX_DLGMODALFRAME, 0x00000001)                                                             \
+    X(WS_EX_NOPARENTNOTIFY, 0x00000004)                                                            \
+    X(WS_EX_TOPMOST, 0x00000008)                                                                   \
+    X(WS_EX_TOOLWINDOW, 0x00000080)                                                                \
+    X(WS_EX_WINDOWEDGE, 0x00000100)                                                                \
+    X(WS_EX_CLIENTEDGE, 0x00000200)                                                                \
+    X(WS_EX_CONTROLPARENT, 0x00010000)                                                             \
+    X(WS_EX_STATICEDGE, 0x00020000)                                                                \
+    X(WS_EX_NOACTIVATE, 0x08000000)
+
+#define GYRO_DIALOG_STYLES(X)                                                                      \
+    X(DS_3DLOOK, 0x00000004)                                                                       \
+    X(DS_SETFONT, 0x00000040)                                                                      \
+    X(DS_MODALFRAME, 0x00000080)                                                                   \
+    X(DS_CONTROL, 0x00000400)                                                                      \
+    X(DS_CENTER, 0x00000800)
+
+// The low four bits of a button's style are its kind (BS_TYPEMASK).
+#define GYRO_BUTTON_STYLES(X)                                                                      \
+    X(BS_PUSHBUTTON, 0x00000000)                                                                   \
+    X(BS_DEFPUSHBUTTON, 0x00000001)                                                                \
+    X(BS_CHECKBOX, 0x00000002)                                                                     \
+    X(BS_AUTOCHECKBOX, 0x00000003)                                                                 \
+    X(BS_GROUPBOX, 0x00000007)                                                                     \
+    X(BS_OWNERDRAW, 0x0000000B)
+
+// The low five bits of a static's style are its kind (SS_TYPEMASK).
+#define GYRO_STATIC_STYLES(X)                                                                      \
+    X(SS_LEFT, 0x00000000)                                                                         \
+    X(SS_CENTER, 0x00000001)                                                                       \
+    X(SS_RIGHT, 0x00000002)                                                                        \
+    X(SS_NOPREFIX, 0x00000080)                                                                     \
+    X(SS_CENTERIMAGE, 0x00000200)
+
+#define GYRO_EDIT_STYLES(X)                                                                        \
+    X(ES_LEFT, 0x00000000)                                                                         \
+    X(ES_AUTOHSCROLL, 0x00000080)                                                                  \
+    X(ES_READONLY, 0x00000800)
+
+#define GYRO_COMBOBOX_STYLES(X)                                                                    \
+    X(CBS_DROPDOWN, 0x00000002)                                                                    \
+    X(CBS_DROPDOWNLIST, 0x00000003)                                                                \
+    X(CBS_SORT, 0x00000100)
+
+#define GYRO_TRACKBAR_STYLES(X)                                                                    \
+    X(TBS_HORZ, 0x00000000)                                                                        \
+    X(TBS_AUTOTICKS, 0x00000001)                                                                   \
+    X(TBS_NOTICKS, 0x00000010)
+
+// Every style name a dialog script may use.
+#define GYRO_ALL_STYLES(X)                                                                         \
+    GYRO_WINDOW_STYLES(X)                                                                          \
+    GYRO_EXTENDED_STYLES(X)                                                                        \
+    GYRO_DIALOG_STYLES(X)                                                                          \
+    GYRO_BUTTON_STYLES(X)                                                                          \
+    GYRO_STATIC_STYLES(X)                                                                          \
+    GYRO_EDIT_STYLES(X)                                                                            \
+    GYRO_COMBOBOX_STYLES(X)                                                                        \
+    GYRO_TRACKBAR_STYLES(X)
+
+#define GYRO_DECLARE_STYLE(name, value) inline constexpr DWORD name = value;
+GYRO_ALL_STYLES(GYRO_DECLARE_STYLE)
+#undef GYRO_DECLARE_STYLE
+
+inline constexpr DWORD WS_OVERLAPPEDWINDOW =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+inline constexpr DWORD WS_POPUPWINDOW = WS_POPUP | WS_BORDER | WS_SYSMENU;
+inline constexpr DWORD BS_TYPEMASK = 0x0000000F;
+inline constexpr DWORD SS_TYPEMASK = 0x0000001F;
+
+// Class names of the built-in classes (compared without case).
+inline constexpr LPCSTR WC_BUTTON = "BUTTON";
+inline constexpr LPCSTR WC_STATIC = "STATIC";
+inline constexpr LPCSTR WC_EDIT = "EDIT";
+inline constexpr LPCSTR WC_COMBOBOX = "COMBOBOX";
+inline constexpr LPCSTR WC_LISTBOX = "LISTBOX";
+inline constexpr LPCSTR TRACKBAR_CLASS = "msctls_trackbar32";
+inline constexpr LPCSTR WC_TABCONTROL = "SysTabControl32";
+inline constexpr LPCSTR TOOLBARCLASSNAME = "ToolbarWindow32";
+inline constexpr LPCSTR STATUSCLASSNAME = "msctls_statusbar32";
+inline constexpr LPCSTR TOOLTIPS_CLASS = "tooltips_class32";
+
+// Dialog answers and the ids of the standard buttons -------------------------------------
+
+inline constexpr INT IDOK = 1;
+inline constexpr INT IDCANCEL = 2;
+inline constexpr INT IDABORT = 3;
+inline constexpr INT IDRETRY = 4;
+inline constexpr INT IDIGNORE = 5;
+inline constexpr INT IDYES = 6;
+inline constexpr INT IDNO = 7;
+
+// WM_GETDLGCODE answers.
+inline constexpr LRESULT DLGC_WANTARROWS = 0x0001;
+inline constexpr LRESULT DLGC_WANTTAB = 0x0002;
+inline constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
+inline constexpr LRESULT DLGC_WANTMESSAGE = 0x0004;
+inline constexpr LRESULT DLGC_HASSETSEL = 0x0008;
+inline constexpr LRESULT DLGC_DEFPUSHBUTTON = 0x0010;
+inline constexpr LRESULT DLGC_UNDEFPUSHBUTTON = 0x0020;
+inline constexpr LRESULT DLGC_RADIOBUTTON = 0x0040;
+inline constexpr LRESULT DLGC_WANTCHARS = 0x0080;
+inline constexpr LRESULT DLGC_STATIC = 0x0100;
+inline constexpr LRESULT DLGC_BUTTON = 0x2000;
+
+// The nCtlColor codes of the class framework, one per WM_CTLCOLOR* message in order.
+inline constexpr UINT CTLCOLOR_MSGBOX = 0;
+inline constexpr UINT CTLCOLOR_EDIT = 1;
+inline constexpr UINT CTLCOLOR_LISTBOX = 2;
+inline constexpr UINT CTLCOLOR_BTN = 3;
+inline constexpr UINT CTLCOLOR_DLG = 4;
+inline constexpr UINT CTLCOLOR_SCROLLBAR = 5;
+inline constexpr UINT CTLCOLOR_STATIC = 6;
+
+// Buttons ----------------------------------------------------------------------------------
+
+inline constexpr UINT BM_GETCHECK = 0x00F0;
+// wParam BST_CHECKED or BST_UNCHECKED; a two-state check box takes any non-zero value as
+// BST_CHECKED, so BM_GETCHECK answers 0 or 1 only.
+inline constexpr UINT BM_SETCHECK = 0x00F1;
+// The check state with BST_PUSHED while the button looks pushed and BST_FOCUS while it
+// has the focus.
+inline constexpr UINT BM_GETSTATE = 0x00F2;
+// wParam TRUE gives the pushed look, FALSE takes it away; no notification.
+inline constexpr UINT BM_SETSTATE = 0x00F3;
+// wParam the new kind (BS_PUSHBUTTON or BS_DEFPUSHBUTTON); lParam TRUE redraws.
+inline constexpr UINT BM_SETSTYLE = 0x00F4;
+// A click as by the mouse: BN_CLICKED, after the check changes for an automatic box.
+inline constexpr UINT BM_CLICK = 0x00F5;
+inline constexpr WPARAM BST_UNCHECKED = 0x0000;
+inline constexpr WPARAM BST_CHECKED = 0x0001;
+inline constexpr WPARAM BST_INDETERMINATE = 0x0002;
+inline constexpr LRESULT BST_PUSHED = 0x0004;
+inline constexpr LRESULT BST_FOCUS = 0x0008;
+// WM_COMMAND notification codes (high word of wParam; lParam the control).
+inline constexpr WORD BN_CLICKED = 0;
+
+// Edit controls ------------------------------------------------------------------------------
+
+// Answers the selection: start in the low word, end in the high one; wParam and lParam,
+// when not null, point to DWORDs that receive them.
+inline constexpr UINT EM_GETSEL = 0x00B0;
+// wParam the anchor, lParam the caret end; -1 as the anchor removes the selection (the
+// caret stays), -1 as the end selects to the end of the text.
+inline constexpr UINT EM_SETSEL = 0x00B1;
+inline constexpr UINT EM_REPLACESEL = 0x00C2;
+// wParam the most characters the user may enter (0: the default of 30000).
+inline constexpr UINT EM_LIMITTEXT = 0x00C5;
+inline constexpr UINT EM_SETLIMITTEXT = EM_LIMITTEXT;
+inline constexpr UINT EM_GETLIMITTEXT = 0x00D5;
+inline constexpr WORD EN_SETFOCUS = 0x0100;
+inline constexpr WORD EN_KILLFOCUS = 0x0200;
+inline constexpr WORD EN_CHANGE = 0x0300;
+inline constexpr WORD EN_MAXTEXT = 0x0501;
+
+// Combo boxes --------------------------------------------------------------------------------
+
+inline constexpr UINT CB_LIMITTEXT = 0x0141;
+inline constexpr UINT CB_ADDSTRING = 0x0143;
+inline constexpr UINT CB_DELETESTRING = 0x0144;
+inline constexpr UINT CB_GETCOUNT = 0x0146;
+inline constexpr UINT CB_GETCURSEL = 0x0147;
+inline constexpr UINT CB_GETLBTEXT = 0x0148;
+inline constexpr UINT CB_GETLBTEXTLEN = 0x0149;
+inline constexpr UINT CB_INSERTSTRING = 0x014A;
+inline constexpr UINT CB_RESETCONTENT = 0x014B;
+inline constexpr UINT CB_FINDSTRING = 0x014C;
+inline constexpr UINT CB_SELECTSTRING = 0x014D;
+inline constexpr UINT CB_SETCURSEL = 0x014E;
+inline constexpr UINT CB_SHOWDROPDOWN = 0x014F;
+inline constexpr UINT CB_GETITEMDATA = 0x0150;
+inline constexpr UINT CB_SETITEMDATA = 0x0151;
+inline constexpr LRESULT CB_ERR = -1;
+inline constexpr WORD CBN_SELCHANGE = 1;
+inline constexpr WORD CBN_DROPDOWN = 7;
+inline constexpr WORD CBN_CLOSEUP = 8;
+
+// Trackbars ----------------------------------------------------------------------------------
+
+inline constexpr UINT TBM_GETPOS = WM_USER;
+inline constexpr UINT TBM_GETRANGEMIN = WM_USER + 1;
+inline constexpr UINT TBM_GETRANGEMAX = WM_USER + 2;
+inline constexpr UINT TBM_SETPOS = WM_USER + 5;
+inline constexpr UINT TBM_SETRANGE = WM_USER + 6;
+inline constexpr UINT TBM_SETPAGESIZE = WM_USER + 21;
+inline constexpr UINT TBM_SETLINESIZE = WM_USER + 23;
+// The scroll codes of WM_HSCROLL (low word of wParam).
+inline constexpr WORD TB_LINEUP = 0;
+inline constexpr WORD TB_LINEDOWN = 1;
+inline constexpr WORD TB_PAGEUP = 2;
+inline constexpr WORD TB_PAGEDOWN = 3;
+inline constexpr WORD TB_THUMBPOSITION = 4;
+inline constexpr WORD TB_THUMBTRACK = 5;
+inline constexpr WORD TB_TOP = 6;
+inline constexpr WORD TB_BOTTOM = 7;
+inline constexpr WORD TB_ENDTRACK = 8;
+
+// Owner drawing ------------------------------------------------------------------------------
+
+inline constexpr UINT ODT_MENU = 1;
+inline constexpr UINT ODT_LISTBOX = 2;
+inline constexpr UINT ODT_COMBOBOX = 3;
+inline constexpr UINT ODT_BUTTON = 4;
+inline constexpr UINT ODT_STATIC = 5;
+// What to draw: everything, the selection (pushed) state, or the focus mark.
+inline constexpr UINT ODA_DRAWENTIRE = 0x0001;
+inline constexpr UINT ODA_SELECT = 0x0002;
+inline constexpr UINT ODA_FOCUS = 0x0004;
+// The state to draw.
+inline constexpr UINT ODS_SELECTED = 0x0001;
+inline constexpr UINT ODS_GRAYED = 0x0002;
+inline constexpr UINT ODS_DISABLED = 0x0004;
+inline constexpr UINT ODS_CHECKED = 0x0008;
+inline constexpr UINT ODS_FOCUS = 0x0010;
+inline constexpr UINT ODS_DEFAULT = 0x0020;
+
+// Sent to the parent of an owner-drawn control (wParam its id, lParam the record); the
+// device context is the control's, clipped to it.
+struct DRAWITEMSTRUCT {
+    UINT CtlType = 0;
+    UINT CtlID = 0;
+    UINT itemID = 0;
+    UINT itemAction = 0;
+    UINT itemState = 0;
+    HWND hwndItem;
+    HDC hDC;
+    RECT rcItem{};
+    ULONG_PTR itemData = 0;
+};
+using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
