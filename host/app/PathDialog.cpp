@@ -1,6 +1,7 @@
 #include "PathDialog.h"
 
 #include "platform/gfx/Gdi.h"
+#include "platform/gfx/Utf8.h"
 
 #include <algorithm>
 
@@ -121,24 +122,6 @@ void Paint(HWND hWnd, HDC hdc) {
                 pState->bEdit || IsProgress(*pState) ? "Cancel" : "OK");
 }
 
-void AppendUtf8(std::string& str, char32_t ch) {
-    if (ch < 0x80) {
-        str += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        str += static_cast<char>(0xC0 | (ch >> 6));
-        str += static_cast<char>(0x80 | (ch & 0x3F));
-    } else if (ch < 0x10000) {
-        str += static_cast<char>(0xE0 | (ch >> 12));
-        str += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        str += static_cast<char>(0x80 | (ch & 0x3F));
-    } else if (ch < 0x110000) {
-        str += static_cast<char>(0xF0 | (ch >> 18));
-        str += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-        str += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        str += static_cast<char>(0x80 | (ch & 0x3F));
-    }
-}
-
 void EraseLastCharacter(std::string& str) {
     while (!str.empty() && (static_cast<BYTE>(str.back()) & 0xC0) == 0x80)
         str.pop_back();
@@ -168,7 +151,7 @@ void OnChar(HWND hWnd, char32_t ch) {
     } else if (pState->bEdit && ch == 8) {
         EraseLastCharacter(pState->strText);
     } else if (pState->bEdit && ch >= 32 && ch != 127 && pState->strText.size() < 4096) {
-        AppendUtf8(pState->strText, ch);
+        gfx::AppendUtf8(pState->strText, ch);
     }
     InvalidateRect(hWnd, nullptr, FALSE);
 }

@@ -96,4 +96,20 @@ void ViewerTest::Place(Vec3d eye, Vec3d target, Vec3d up) {
     m_pViewer->State().SetCamera(c);
 }
 
+void WindowViewerTest::SetUp() {
+    GYRO_START_XVFB(m_xvfb);
+    RegSetDatabasePath(m_dir.File("registry.db").c_str());
+    std::string strError;
+    m_pDisplay = CreateWindowDisplay(strError);
+    ASSERT_TRUE(m_pDisplay) << strError;
+    m_pViewer = Viewer::Create(*m_pDisplay, ViewerOptions{{400, 300}, "", false}, strError);
+    ASSERT_TRUE(m_pViewer) << strError;
+}
+
+void WindowViewerTest::TearDown() {
+    m_pViewer.reset();
+    m_pDisplay.reset();
+    RegSetDatabasePath(nullptr);
+}
+
 } // namespace gyro::test

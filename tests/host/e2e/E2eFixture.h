@@ -4,6 +4,7 @@
 #pragma once
 
 #include "TempDir.h"
+#include "XvfbServer.h"
 #include "host/app/Display.h"
 #include "host/app/ScriptRunner.h"
 #include "host/app/Viewer.h"
@@ -57,6 +58,19 @@ protected:
     std::unique_ptr<Display> m_pDisplay;
     std::unique_ptr<Viewer> m_pViewer;
     std::unique_ptr<ScriptRunner> m_pRunner;
+};
+
+// The viewer in a real window on a private X server (SDL backend), with a registry of
+// the test's own. The X server goes last: the display's connection must not outlive it.
+class WindowViewerTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    XvfbServer m_xvfb;
+    TempDir m_dir;
+    std::unique_ptr<Display> m_pDisplay;
+    std::unique_ptr<Viewer> m_pViewer;
 };
 
 } // namespace gyro::test

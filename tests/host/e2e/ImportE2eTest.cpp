@@ -128,24 +128,16 @@ void WatchDialog(HWND, UINT, UINT_PTR, DWORD) {
     PostMessageA(hFocus, WM_CHAR, g_pWatch->key, 0);
 }
 
-class WindowFilesTest : public ::testing::Test {
+class WindowFilesTest : public WindowViewerTest {
 protected:
     void SetUp() override {
-        GYRO_START_XVFB(m_xvfb);
-        RegSetDatabasePath(m_dir.File("registry.db").c_str());
-        std::string strError;
-        m_pDisplay = CreateWindowDisplay(strError);
-        ASSERT_TRUE(m_pDisplay) << strError;
-        m_pViewer = Viewer::Create(*m_pDisplay, ViewerOptions{{400, 300}, "", false}, strError);
-        ASSERT_TRUE(m_pViewer) << strError;
-        for (int i = 0; i < 10; ++i)
+        WindowViewerTest::SetUp();
+        for (int i = 0; m_pViewer && i < 10; ++i)
             gyro::PumpMessages();
     }
     void TearDown() override {
         g_pWatch = nullptr;
-        m_pViewer.reset();
-        m_pDisplay.reset();
-        RegSetDatabasePath(nullptr);
+        WindowViewerTest::TearDown();
     }
 
     // Opens the model while a timer watches for the dialog and presses the key on it.
@@ -156,11 +148,6 @@ protected:
         KillTimer(m_pViewer->Frame(), 77);
         return bOpened;
     }
-
-    XvfbServer m_xvfb;
-    TempDir m_dir;
-    std::unique_ptr<Display> m_pDisplay;
-    std::unique_ptr<Viewer> m_pViewer;
 };
 
 TEST_F(WindowFilesTest, CancelInTheProgressBarEndsTheOpenAndTheModelShownStays) {

@@ -82,23 +82,8 @@ TEST(WindowTest, TheRealWindowShowsTheSceneTheNavigationMenuAndTheToolbar) {
     RegSetDatabasePath(nullptr);
 }
 
-// A viewer in a real window on a private X server and a registry of the test's own.
-class RealWindowTest : public ::testing::Test {
+class RealWindowTest : public WindowViewerTest {
 protected:
-    void SetUp() override {
-        GYRO_START_XVFB(m_xvfb);
-        RegSetDatabasePath(m_dir.File("registry.db").c_str());
-        std::string strError;
-        m_pDisplay = CreateWindowDisplay(strError);
-        ASSERT_TRUE(m_pDisplay) << strError;
-        m_pViewer = Viewer::Create(*m_pDisplay, ViewerOptions{{400, 300}, "", false}, strError);
-        ASSERT_TRUE(m_pViewer) << strError;
-    }
-    void TearDown() override {
-        m_pViewer.reset();
-        m_pDisplay.reset();
-        RegSetDatabasePath(nullptr);
-    }
     // Pushes what typing the text and pressing Enter gives.
     static void TypeLine(const std::string& strText) {
         SDL_Event text{};
@@ -114,11 +99,6 @@ protected:
         key.type = SDL_KEYUP;
         SDL_PushEvent(&key);
     }
-
-    XvfbServer m_xvfb;
-    TempDir m_dir;
-    std::unique_ptr<Display> m_pDisplay;
-    std::unique_ptr<Viewer> m_pViewer;
 };
 
 int Brightness(std::uint32_t px) {
