@@ -66,6 +66,7 @@ public:
         if (rcView.right <= rcView.left || rcView.bottom <= rcView.top)
             return true;
         m_pContext = m_backend.AttachGlView(m_hTop, rcView, strError);
+        m_bDrawn = false; // a new size holds no frame yet
         return m_pContext != nullptr;
     }
     // Pop-ups and dialogs may have made a context of their own current since the last
@@ -81,15 +82,19 @@ public:
         if (!pFramebuffer)
             return;
         m_pRenderer->Draw(camera, overlay, {pFramebuffer->Width(), pFramebuffer->Height()});
-        m_frame.cx = pFramebuffer->Width();
-        m_frame.cy = pFramebuffer->Height();
-        m_frame.pixels.resize(static_cast<std::size_t>(m_frame.cx) * m_frame.cy);
-        pFramebuffer->ReadPixels(m_frame.pixels);
         m_backend.EndGlFrame(m_hTop);
+        m_bDrawn = true;
     }
+    // The view's framebuffer keeps the last frame, so it is read back only when asked
+    // (a screenshot, a test), never at every frame.
     bool Read(host::FrameImage& image) override {
-        image = m_frame;
-        return image.cx > 0;
+        GlFramebuffer* pFramebuffer = m_bDrawn ? m_backend.BeginGlFrame(m_hTop) : nullptr;
+        if (!pFramebuffer)
+            return false;
+        image.cx = pFramebuffer->Width();
+        image.cy = pFramebuffer->Height();
+        image.pixels.resize(static_cast<std::size_t>(image.cx) * image.cy);
+        return pFramebuffer->ReadPixels(image.pixels);
     }
 
 private:
@@ -97,7 +102,7 @@ private:
     HWND m_hTop;
     GlContext* m_pContext = nullptr;
     std::unique_ptr<host::Renderer> m_pRenderer;
-    host::FrameImage m_frame;
+    bool m_bDrawn = false;
 };
 
 } // namespace
