@@ -1,11 +1,13 @@
 #include "BuiltInClasses.h"
+#include "DialogState.h"
 
 namespace gyro::win {
 
 void RegisterBuiltInClasses(ClassTable& classes) {
     for (WNDCLASSA (*pfnClass)() :
          {ButtonWindowClass, StaticWindowClass, EditWindowClass, ToolbarWindowClass,
-          StatusBarWindowClass, TooltipWindowClass, MenuPopupWindowClass}) {
+          StatusBarWindowClass, TooltipWindowClass, MenuPopupWindowClass, DialogWindowClass,
+          PlaceholderWindowClass}) {
         WNDCLASSA wc = pfnClass();
         classes.emplace(ClassKey(wc.lpszClassName), MakeWindowClass(wc));
     }

@@ -128,13 +128,15 @@ INT GetSystemMetrics(INT nIndex);
 // Low word: the average character width of the 8-point GUI font; high word: its height.
 LONG GetDialogBaseUnits();
 // Converts a rectangle from dialog units of hDlg (4 per average character width, 8
-// per character height of its 8-point font) to pixels. FALSE for an unknown window or
+// per character height of the dialog's own font; the 8-point GUI font for a window
+// that is no dialog) to pixels, rounded to the nearest. FALSE for an unknown window or
 // a null rectangle.
 BOOL MapDialogRect(HWND hDlg, RECT* lpRect);
-// The next (or, with bPrevious, the previous) child of hDlg after hCtl, in tab order
-// (the children's z-order from the top, wrapping round), that is visible, enabled and has
-// WS_TABSTOP; from the start (or the end) when hCtl is null. hCtl when no other child
-// qualifies; null for an unknown dialog, or when hCtl is not its child.
+// The next (or, with bPrevious, the previous) control of hDlg after hCtl, in tab order
+// (the children's z-order from the top, wrapping round; the children of a visible,
+// enabled WS_EX_CONTROLPARENT child in its place), that has WS_VISIBLE and WS_TABSTOP
+// and not WS_DISABLED; from the start (or the end) when hCtl is null. hCtl when no
+// other control qualifies; null for an unknown dialog, or when hCtl is not inside it.
 HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
 
 // The default handling of every message.

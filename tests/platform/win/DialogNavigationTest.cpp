@@ -58,8 +58,9 @@ TEST_F(DialogNavigationTest, DialogUnitsFollowTheBaseUnits) {
     LONG cy = HIWORD(static_cast<DWORD>(units));
     RECT rc{0, 0, 10, 10};
     ASSERT_TRUE(MapDialogRect(hDlg, &rc));
-    EXPECT_EQ(rc.right, 10 * cx / 4);
-    EXPECT_EQ(rc.bottom, 10 * cy / 8);
+    // Rounded to the nearest pixel, as the dialog manager places controls.
+    EXPECT_EQ(rc.right, (10 * cx + 2) / 4);
+    EXPECT_EQ(rc.bottom, (10 * cy + 4) / 8);
     EXPECT_FALSE(MapDialogRect(hDlg, nullptr));
     EXPECT_FALSE(MapDialogRect(HWND(0xDEAD), &rc));
 }

@@ -1,0 +1,37 @@
+// The state of one dialog window (internal): created with the window by the dialog
+// class and owned by its record, like a control's.
+#pragma once
+
+#include "Control.h"
+#include "Dialog.h"
+
+namespace gyro::win {
+
+class DialogState : public Control {
+public:
+    DialogState(HWND hWnd, const CREATESTRUCTA&) : Control(hWnd) {}
+
+    HFONT hFont;            // the dialog's font (WM_SETFONT)
+    bool bOwnsFont = false; // made from the template: deleted with the dialog
+    SIZE baseUnits{};       // average character width and height of the font
+    INT iDefId = 0;         // the default push button's id, 0 for none
+    HWND hFocusSaved;       // the focus to give back when the dialog is activated
+    bool bModal = false;
+    bool bEnded = false; // EndDialog was called
+    INT_PTR iResult = -1;
+};
+
+// The state of a dialog window, null for any other window.
+DialogState* DialogOf(HWND hWnd);
+// The average character width (of the 52 letters, rounded) and the height of a font.
+SIZE FontBaseUnits(HFONT hFont);
+// Moves the focus inside a dialog as its keys do: an edit control's text is selected.
+void SetDialogFocus(HWND hCtl);
+// Builds a dialog from the template (DialogBox* and CreateDialog* differ only by bModal:
+// a modal dialog is never a child window).
+HWND CreateDialogFromTemplate(HINSTANCE hInstance, const DialogTemplate* pTemplate, HWND hWndParent,
+                              DLGPROC lpDialogFunc, LPARAM dwInitParam, bool bModal);
+WNDCLASSA DialogWindowClass();
+WNDCLASSA PlaceholderWindowClass();
+
+} // namespace gyro::win
