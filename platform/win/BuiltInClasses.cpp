@@ -5,7 +5,7 @@ namespace gyro::win {
 void RegisterBuiltInClasses(ClassTable& classes) {
     for (WNDCLASSA (*pfnClass)() :
          {ButtonWindowClass, StaticWindowClass, EditWindowClass, ToolbarWindowClass,
-          StatusBarWindowClass, TooltipWindowClass, MenuPopupWindowClass}) {
+          StatusBarWindowClass, TooltipWindowClass, MenuPopupWindowClass, TrackbarWindowClass}) {
         WNDCLASSA wc = pfnClass();
         classes.emplace(ClassKey(wc.lpszClassName), MakeWindowClass(wc));
     }

@@ -213,13 +213,28 @@ inline constexpr WORD CBN_CLOSEUP = 8;
 
 // Trackbars ----------------------------------------------------------------------------------
 
+// A trackbar reports to its parent with WM_HSCROLL: the scroll code in the low word of
+// wParam, the thumb position in the high word for TB_THUMBPOSITION and TB_THUMBTRACK
+// (0 for the other codes), lParam the trackbar.
+inline constexpr UINT WM_HSCROLL = 0x0114;
+inline constexpr UINT WM_VSCROLL = 0x0115;
 inline constexpr UINT TBM_GETPOS = WM_USER;
 inline constexpr UINT TBM_GETRANGEMIN = WM_USER + 1;
 inline constexpr UINT TBM_GETRANGEMAX = WM_USER + 2;
+// wParam TRUE redraws; lParam the position, moved inside the range.
 inline constexpr UINT TBM_SETPOS = WM_USER + 5;
+// wParam TRUE redraws; lParam the minimum in the low word, the maximum in the high word
+// (signed). The position moves inside the new range.
 inline constexpr UINT TBM_SETRANGE = WM_USER + 6;
+// wParam TRUE redraws; lParam the new minimum or maximum.
+inline constexpr UINT TBM_SETRANGEMIN = WM_USER + 7;
+inline constexpr UINT TBM_SETRANGEMAX = WM_USER + 8;
+// lParam the step of Page Up/Down and of a click beside the thumb; answers the old one.
 inline constexpr UINT TBM_SETPAGESIZE = WM_USER + 21;
+inline constexpr UINT TBM_GETPAGESIZE = WM_USER + 22;
+// lParam the step of the arrow keys; answers the old one.
 inline constexpr UINT TBM_SETLINESIZE = WM_USER + 23;
+inline constexpr UINT TBM_GETLINESIZE = WM_USER + 24;
 // The scroll codes of WM_HSCROLL (low word of wParam).
 inline constexpr WORD TB_LINEUP = 0;
 inline constexpr WORD TB_LINEDOWN = 1;
