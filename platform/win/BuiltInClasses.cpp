@@ -5,7 +5,8 @@ namespace gyro::win {
 void RegisterBuiltInClasses(ClassTable& classes) {
     for (WNDCLASSA (*pfnClass)() :
          {ButtonWindowClass, StaticWindowClass, EditWindowClass, ToolbarWindowClass,
-          StatusBarWindowClass, TooltipWindowClass, MenuPopupWindowClass, TrackbarWindowClass}) {
+          StatusBarWindowClass, TooltipWindowClass, MenuPopupWindowClass, TrackbarWindowClass,
+          TabStripWindowClass}) {
         WNDCLASSA wc = pfnClass();
         classes.emplace(ClassKey(wc.lpszClassName), MakeWindowClass(wc));
     }

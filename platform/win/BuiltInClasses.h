@@ -15,6 +15,7 @@ WNDCLASSA ButtonWindowClass();
 WNDCLASSA StaticWindowClass();
 WNDCLASSA EditWindowClass();
 WNDCLASSA TrackbarWindowClass();
+WNDCLASSA TabStripWindowClass();
 WNDCLASSA ToolbarWindowClass();
 WNDCLASSA StatusBarWindowClass();
 WNDCLASSA TooltipWindowClass();
