@@ -6,7 +6,7 @@ void RegisterBuiltInClasses(ClassTable& classes) {
     for (WNDCLASSA (*pfnClass)() :
          {ButtonWindowClass, StaticWindowClass, EditWindowClass, ToolbarWindowClass,
           StatusBarWindowClass, TooltipWindowClass, MenuPopupWindowClass, TrackbarWindowClass,
-          TabStripWindowClass}) {
+          TabStripWindowClass, ProgressBarWindowClass}) {
         WNDCLASSA wc = pfnClass();
         classes.emplace(ClassKey(wc.lpszClassName), MakeWindowClass(wc));
     }

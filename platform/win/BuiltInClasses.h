@@ -16,6 +16,7 @@ WNDCLASSA StaticWindowClass();
 WNDCLASSA EditWindowClass();
 WNDCLASSA TrackbarWindowClass();
 WNDCLASSA TabStripWindowClass();
+WNDCLASSA ProgressBarWindowClass();
 WNDCLASSA ToolbarWindowClass();
 WNDCLASSA StatusBarWindowClass();
 WNDCLASSA TooltipWindowClass();
