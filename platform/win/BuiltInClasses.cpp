@@ -7,7 +7,8 @@ void RegisterBuiltInClasses(ClassTable& classes) {
     for (WNDCLASSA (*pfnClass)() :
          {ButtonWindowClass, StaticWindowClass, EditWindowClass, ToolbarWindowClass,
           StatusBarWindowClass, TooltipWindowClass, MenuPopupWindowClass, DialogWindowClass,
-          PlaceholderWindowClass}) {
+          PlaceholderWindowClass, TrackbarWindowClass, TabStripWindowClass,
+          ProgressBarWindowClass}) {
         WNDCLASSA wc = pfnClass();
         classes.emplace(ClassKey(wc.lpszClassName), MakeWindowClass(wc));
     }

@@ -112,6 +112,7 @@ inline constexpr LPCSTR WC_COMBOBOX = "COMBOBOX";
 inline constexpr LPCSTR WC_LISTBOX = "LISTBOX";
 inline constexpr LPCSTR TRACKBAR_CLASS = "msctls_trackbar32";
 inline constexpr LPCSTR WC_TABCONTROL = "SysTabControl32";
+inline constexpr LPCSTR PROGRESS_CLASS = "msctls_progress32";
 inline constexpr LPCSTR TOOLBARCLASSNAME = "ToolbarWindow32";
 inline constexpr LPCSTR STATUSCLASSNAME = "msctls_statusbar32";
 inline constexpr LPCSTR TOOLTIPS_CLASS = "tooltips_class32";
@@ -213,13 +214,28 @@ inline constexpr WORD CBN_CLOSEUP = 8;
 
 // Trackbars ----------------------------------------------------------------------------------
 
+// A trackbar reports to its parent with WM_HSCROLL: the scroll code in the low word of
+// wParam, the thumb position in the high word for TB_THUMBPOSITION and TB_THUMBTRACK
+// (0 for the other codes), lParam the trackbar.
+inline constexpr UINT WM_HSCROLL = 0x0114;
+inline constexpr UINT WM_VSCROLL = 0x0115;
 inline constexpr UINT TBM_GETPOS = WM_USER;
 inline constexpr UINT TBM_GETRANGEMIN = WM_USER + 1;
 inline constexpr UINT TBM_GETRANGEMAX = WM_USER + 2;
+// wParam TRUE redraws; lParam the position, moved inside the range.
 inline constexpr UINT TBM_SETPOS = WM_USER + 5;
+// wParam TRUE redraws; lParam the minimum in the low word, the maximum in the high word
+// (signed). The position moves inside the new range.
 inline constexpr UINT TBM_SETRANGE = WM_USER + 6;
+// wParam TRUE redraws; lParam the new minimum or maximum.
+inline constexpr UINT TBM_SETRANGEMIN = WM_USER + 7;
+inline constexpr UINT TBM_SETRANGEMAX = WM_USER + 8;
+// lParam the step of Page Up/Down and of a click beside the thumb; answers the old one.
 inline constexpr UINT TBM_SETPAGESIZE = WM_USER + 21;
+inline constexpr UINT TBM_GETPAGESIZE = WM_USER + 22;
+// lParam the step of the arrow keys; answers the old one.
 inline constexpr UINT TBM_SETLINESIZE = WM_USER + 23;
+inline constexpr UINT TBM_GETLINESIZE = WM_USER + 24;
 // The scroll codes of WM_HSCROLL (low word of wParam).
 inline constexpr WORD TB_LINEUP = 0;
 inline constexpr WORD TB_LINEDOWN = 1;
@@ -230,6 +246,72 @@ inline constexpr WORD TB_THUMBTRACK = 5;
 inline constexpr WORD TB_TOP = 6;
 inline constexpr WORD TB_BOTTOM = 7;
 inline constexpr WORD TB_ENDTRACK = 8;
+
+// Tab strips ---------------------------------------------------------------------------------
+
+// A tab strip tells its parent with WM_NOTIFY (wParam its id, lParam an NMHDR): before
+// the user moves the selection TCN_SELCHANGING, to which a non-zero answer keeps the
+// selection where it is, and after it TCN_SELCHANGE. TCM_SETCURSEL tells nobody.
+inline constexpr UINT TCN_SELCHANGE = static_cast<UINT>(-551);
+inline constexpr UINT TCN_SELCHANGING = static_cast<UINT>(-552);
+inline constexpr UINT TCM_GETITEMCOUNT = 0x1304;
+// wParam the index, lParam a TCITEMA: what its mask names is filled in.
+inline constexpr UINT TCM_GETITEMA = 0x1305;
+inline constexpr UINT TCM_SETITEMA = 0x1306;
+// wParam the index (past the end appends), lParam a TCITEMA; answers the index or -1.
+// The first tab inserted becomes the selected one.
+inline constexpr UINT TCM_INSERTITEMA = 0x1307;
+inline constexpr UINT TCM_DELETEITEM = 0x1308;
+inline constexpr UINT TCM_DELETEALLITEMS = 0x1309;
+// wParam the index, lParam a RECT that receives the tab's rectangle.
+inline constexpr UINT TCM_GETITEMRECT = 0x130A;
+// Answers the selected tab, -1 for none.
+inline constexpr UINT TCM_GETCURSEL = 0x130B;
+// wParam the index; answers the one selected before, -1 for a bad index (no change).
+inline constexpr UINT TCM_SETCURSEL = 0x130C;
+// lParam a TCHITTESTINFO; answers the tab under its point, -1 for none.
+inline constexpr UINT TCM_HITTEST = 0x130D;
+// wParam FALSE: lParam, a window rectangle, becomes the area a page may use; TRUE: the
+// reverse.
+inline constexpr UINT TCM_ADJUSTRECT = 0x1328;
+inline constexpr UINT TCM_GETITEM = TCM_GETITEMA;
+inline constexpr UINT TCM_SETITEM = TCM_SETITEMA;
+inline constexpr UINT TCM_INSERTITEM = TCM_INSERTITEMA;
+inline constexpr UINT TCIF_TEXT = 0x0001;
+inline constexpr UINT TCIF_PARAM = 0x0008;
+inline constexpr UINT TCHT_NOWHERE = 0x0001;
+inline constexpr UINT TCHT_ONITEM = 0x0006;
+
+struct TCITEMA {
+    UINT mask = 0;
+    DWORD dwState = 0;
+    DWORD dwStateMask = 0;
+    LPSTR pszText = nullptr;
+    INT cchTextMax = 0;
+    INT iImage = -1;
+    LPARAM lParam = 0;
+};
+using TCITEM = TCITEMA;
+
+struct TCHITTESTINFO {
+    POINT pt{};
+    UINT flags = 0;
+};
+
+// Progress bars -----------------------------------------------------------------------------
+
+// lParam the minimum in the low word, the maximum in the high word; answers the old
+// range the same way. The position moves inside the new range.
+inline constexpr UINT PBM_SETRANGE = WM_USER + 1;
+// wParam the position, kept inside the range; answers the old one.
+inline constexpr UINT PBM_SETPOS = WM_USER + 2;
+// wParam added to the position; answers the old one.
+inline constexpr UINT PBM_DELTAPOS = WM_USER + 3;
+// wParam the step of PBM_STEPIT (10 at first); answers the old one.
+inline constexpr UINT PBM_SETSTEP = WM_USER + 4;
+// Adds the step, going round to the minimum past the maximum; answers the old position.
+inline constexpr UINT PBM_STEPIT = WM_USER + 5;
+inline constexpr UINT PBM_GETPOS = WM_USER + 8;
 
 // Owner drawing ------------------------------------------------------------------------------
 
