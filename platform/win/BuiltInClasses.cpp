@@ -4,8 +4,9 @@ namespace gyro::win {
 
 void RegisterBuiltInClasses(ClassTable& classes) {
     for (WNDCLASSA (*pfnClass)() :
-         {ButtonWindowClass, StaticWindowClass, EditWindowClass, ToolbarWindowClass,
-          StatusBarWindowClass, TooltipWindowClass, MenuPopupWindowClass}) {
+         {ButtonWindowClass, StaticWindowClass, EditWindowClass, ComboBoxWindowClass,
+          ComboListWindowClass, ToolbarWindowClass, StatusBarWindowClass, TooltipWindowClass,
+          MenuPopupWindowClass}) {
         WNDCLASSA wc = pfnClass();
         classes.emplace(ClassKey(wc.lpszClassName), MakeWindowClass(wc));
     }

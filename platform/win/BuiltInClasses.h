@@ -14,6 +14,9 @@ using ClassTable = std::unordered_map<std::string, std::shared_ptr<WindowClass>>
 WNDCLASSA ButtonWindowClass();
 WNDCLASSA StaticWindowClass();
 WNDCLASSA EditWindowClass();
+WNDCLASSA ComboBoxWindowClass();
+WNDCLASSA ComboListWindowClass();
+WNDCLASSA ListBoxWindowClass();
 WNDCLASSA ToolbarWindowClass();
 WNDCLASSA StatusBarWindowClass();
 WNDCLASSA TooltipWindowClass();
