@@ -5,8 +5,8 @@ namespace gyro::win {
 void RegisterBuiltInClasses(ClassTable& classes) {
     for (WNDCLASSA (*pfnClass)() :
          {ButtonWindowClass, StaticWindowClass, EditWindowClass, ComboBoxWindowClass,
-          ComboListWindowClass, ToolbarWindowClass, StatusBarWindowClass, TooltipWindowClass,
-          MenuPopupWindowClass}) {
+          ComboListWindowClass, ListBoxWindowClass, ToolbarWindowClass, StatusBarWindowClass,
+          TooltipWindowClass, MenuPopupWindowClass}) {
         WNDCLASSA wc = pfnClass();
         classes.emplace(ClassKey(wc.lpszClassName), MakeWindowClass(wc));
     }
