@@ -98,6 +98,18 @@ void DrawCheckBox(HDC hdc, POINT pt, bool bChecked, bool bPushed, bool bEnabled)
                       GetSysColor(bEnabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
 }
 
+void DrawVerticalArrow(HDC hdc, POINT pt, bool bUp, COLORREF cr) {
+    HPEN hPen = CreatePen(PS_SOLID, 1, cr);
+    HPEN hOld = SelectObject(hdc, hPen);
+    for (INT i = 0; i < 4; ++i) {
+        INT y = bUp ? pt.y - 2 + i : pt.y + 1 - i;
+        MoveToEx(hdc, pt.x - i, y, nullptr);
+        LineTo(hdc, pt.x + i + 1, y);
+    }
+    SelectObject(hdc, hOld);
+    DeleteObject(hPen);
+}
+
 // Three strokes, each a short fall and a longer rise, one pixel below the last.
 void DrawCheckMark(HDC hdc, POINT pt, COLORREF cr) {
     HPEN hPen = CreatePen(PS_SOLID, 1, cr);

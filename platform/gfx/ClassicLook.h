@@ -39,6 +39,9 @@ void DrawCheckBox(HDC hdc, POINT ptTopLeft, bool bChecked, bool bPushed, bool bE
 void DrawCheckMark(HDC hdc, POINT ptTopLeft, COLORREF cr);
 // A small triangle pointing right, its tip 3 pixels right of x, centred on y.
 void DrawRightArrow(HDC hdc, POINT ptBase, COLORREF cr);
+// A triangle 7 pixels wide and 4 high pointing up or down, centred on the point: the
+// glyph of a drop-down button and of scroll arrows.
+void DrawVerticalArrow(HDC hdc, POINT ptCentre, bool bUp, COLORREF cr);
 
 // An etched frame whose top line runs through the middle of the caption's height; the
 // caption's span [xCaptionLeft, xCaptionRight) of the top line is left out.

@@ -5,10 +5,10 @@ namespace gyro::win {
 
 void RegisterBuiltInClasses(ClassTable& classes) {
     for (WNDCLASSA (*pfnClass)() :
-         {ButtonWindowClass, StaticWindowClass, EditWindowClass, ToolbarWindowClass,
-          StatusBarWindowClass, TooltipWindowClass, MenuPopupWindowClass, DialogWindowClass,
-          PlaceholderWindowClass, TrackbarWindowClass, TabStripWindowClass,
-          ProgressBarWindowClass}) {
+         {ButtonWindowClass, StaticWindowClass, EditWindowClass, ComboBoxWindowClass,
+          ComboListWindowClass, ListBoxWindowClass, ToolbarWindowClass, StatusBarWindowClass,
+          TooltipWindowClass, MenuPopupWindowClass, DialogWindowClass, PlaceholderWindowClass,
+          TrackbarWindowClass, TabStripWindowClass, ProgressBarWindowClass}) {
         WNDCLASSA wc = pfnClass();
         classes.emplace(ClassKey(wc.lpszClassName), MakeWindowClass(wc));
     }

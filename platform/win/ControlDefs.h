@@ -78,6 +78,11 @@ using ULONG_PTR = std::uintptr_t;
     X(CBS_DROPDOWNLIST, 0x00000003)                                                                \
     X(CBS_SORT, 0x00000100)
 
+#define GYRO_LISTBOX_STYLES(X)                                                                     \
+    X(LBS_NOTIFY, 0x00000001)                                                                      \
+    X(LBS_SORT, 0x00000002)                                                                        \
+    X(LBS_NOINTEGRALHEIGHT, 0x00000100)
+
 #define GYRO_TRACKBAR_STYLES(X)                                                                    \
     X(TBS_HORZ, 0x00000000)                                                                        \
     X(TBS_AUTOTICKS, 0x00000001)                                                                   \
@@ -92,6 +97,7 @@ using ULONG_PTR = std::uintptr_t;
     GYRO_STATIC_STYLES(X)                                                                          \
     GYRO_EDIT_STYLES(X)                                                                            \
     GYRO_COMBOBOX_STYLES(X)                                                                        \
+    GYRO_LISTBOX_STYLES(X)                                                                         \
     GYRO_TRACKBAR_STYLES(X)
 
 #define GYRO_DECLARE_STYLE(name, value) inline constexpr DWORD name = value;
@@ -207,10 +213,42 @@ inline constexpr UINT CB_SETCURSEL = 0x014E;
 inline constexpr UINT CB_SHOWDROPDOWN = 0x014F;
 inline constexpr UINT CB_GETITEMDATA = 0x0150;
 inline constexpr UINT CB_SETITEMDATA = 0x0151;
+inline constexpr UINT CB_GETDROPPEDSTATE = 0x0157;
+inline constexpr UINT CB_FINDSTRINGEXACT = 0x0158;
 inline constexpr LRESULT CB_ERR = -1;
 inline constexpr WORD CBN_SELCHANGE = 1;
+inline constexpr WORD CBN_SETFOCUS = 3;
+inline constexpr WORD CBN_KILLFOCUS = 4;
 inline constexpr WORD CBN_DROPDOWN = 7;
 inline constexpr WORD CBN_CLOSEUP = 8;
+inline constexpr WORD CBN_SELENDOK = 9;
+inline constexpr WORD CBN_SELENDCANCEL = 10;
+
+// List boxes ---------------------------------------------------------------------------------
+
+inline constexpr UINT LB_ADDSTRING = 0x0180;
+inline constexpr UINT LB_INSERTSTRING = 0x0181;
+inline constexpr UINT LB_DELETESTRING = 0x0182;
+inline constexpr UINT LB_RESETCONTENT = 0x0184;
+inline constexpr UINT LB_SETCURSEL = 0x0186;
+inline constexpr UINT LB_GETCURSEL = 0x0188;
+inline constexpr UINT LB_GETTEXT = 0x0189;
+inline constexpr UINT LB_GETTEXTLEN = 0x018A;
+inline constexpr UINT LB_GETCOUNT = 0x018B;
+inline constexpr UINT LB_SELECTSTRING = 0x018C;
+inline constexpr UINT LB_GETTOPINDEX = 0x018E;
+inline constexpr UINT LB_FINDSTRING = 0x018F;
+inline constexpr UINT LB_SETTOPINDEX = 0x0197;
+inline constexpr UINT LB_GETITEMDATA = 0x0199;
+inline constexpr UINT LB_SETITEMDATA = 0x019A;
+inline constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
+inline constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
+inline constexpr LRESULT LB_ERR = -1;
+// Sent only with LBS_NOTIFY, for changes the user makes.
+inline constexpr WORD LBN_SELCHANGE = 1;
+inline constexpr WORD LBN_DBLCLK = 2;
+inline constexpr WORD LBN_SETFOCUS = 4;
+inline constexpr WORD LBN_KILLFOCUS = 5;
 
 // Trackbars ----------------------------------------------------------------------------------
 

@@ -214,7 +214,12 @@ TEST_F(DialogTest, TheComponentsPagesComeUpWithEveryControl) {
         for (const DialogItemTemplate& item : page.items) {
             ASSERT_TRUE(hCtl) << id << ": control " << item.id;
             EXPECT_EQ(GetDlgCtrlID(hCtl), item.id == -1 ? 0xFFFF : item.id) << id;
-            EXPECT_TRUE(SameRect(PlaceOf(hCtl), Pixels(units, item))) << id << ": " << item.id;
+            RECT rcPlace = Pixels(units, item);
+            // A drop-down list's template height includes its list; the box keeps its
+            // field's height.
+            if (strcasecmp(item.className.c_str(), WC_COMBOBOX) == 0)
+                rcPlace.bottom = rcPlace.top + (PlaceOf(hCtl).bottom - PlaceOf(hCtl).top);
+            EXPECT_TRUE(SameRect(PlaceOf(hCtl), rcPlace)) << id << ": " << item.id;
             WNDCLASSA wc;
             bool bBuilt = GetClassInfoA(HINSTANCE(), item.className.c_str(), &wc) &&
                           item.className != WC_CONTROL_PLACEHOLDER;
