@@ -1,5 +1,6 @@
-// Session files through the viewer: a session whose camera the engine would not show,
-// or a path that is no file, is refused before anything changes.
+// Session and output files through the viewer: a session whose camera the engine would
+// not show, or a path that is no file, is refused before anything changes; saving
+// replaces a file whole and keeps its permissions.
 #include "E2eFixture.h"
 
 #include "host/app/SessionFile.h"
@@ -32,6 +33,11 @@ struct ViewSettings {
     std::vector<BYTE> modeStream;
     friend bool operator==(const ViewSettings&, const ViewSettings&) = default;
 };
+
+std::string Text(const std::string& strPath) {
+    std::ifstream in(strPath, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
 
 class SessionFilesTest : public ViewerTest {
 protected:
@@ -181,6 +187,42 @@ TEST_F(SessionFilesTest, APathThatIsNoFileIsRefusedAtOnce) {
     }
     finished.set_value();
     unblocking.get();
+}
+
+// Saving over a file of 0600 made it 0644. Each file the viewer saves replaces the old
+// one by a rename: a reader that has the old file open keeps reading it whole, as a
+// write in place would have cut it short under the reader.
+TEST_F(SessionFilesTest, SavingReplacesTheFileWholeAndKeepsItsPermissions) {
+    std::filesystem::create_directory(m_dir.File("saved"));
+    const std::tuple<const char*, std::function<bool(const std::string&)>, std::string> savers[] = {
+        {"view.camera", [this](const std::string& p) { return m_pViewer->SaveCamera(p); }, "eye "},
+        {"view.gyrosession", [this](const std::string& p) { return m_pViewer->SaveSession(p); },
+         "GYROVSES"},
+        {"view.png", [this](const std::string& p) { return m_pViewer->SaveFrame(p); }, "\x89PNG"},
+        {"window.png", [this](const std::string& p) { return m_pViewer->SaveWindow(p); },
+         "\x89PNG"},
+    };
+    const std::string strOld(5000, 'o');
+    for (const auto& [name, save, strStart] : savers) {
+        SCOPED_TRACE(name);
+        std::string strPath = m_dir.File(std::string("saved/") + name);
+        std::ofstream(strPath) << strOld;
+        ::chmod(strPath.c_str(), 0600);
+        int fd = ::open(strPath.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(save(strPath)) << m_pViewer->Messages().back();
+        std::string strSeen(strOld.size() + 1, '\0');
+        ssize_t n = ::pread(fd, strSeen.data(), strSeen.size(), 0);
+        ::close(fd);
+        EXPECT_EQ(n, static_cast<ssize_t>(strOld.size()));
+        EXPECT_EQ(Text(strPath).rfind(strStart, 0), 0u);
+        struct stat st {};
+        ::stat(strPath.c_str(), &st);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+    }
+    std::string strError;
+    EXPECT_TRUE(ReadSessionFile(m_dir.File("saved/view.gyrosession"), strError)) << strError;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.File("saved")), {}), 4);
 }
 
 } // namespace
