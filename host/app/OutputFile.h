@@ -1,7 +1,11 @@
 // A file the viewer writes (a frame, a session, the camera), written whole or not at
-// all: into a temporary file beside the target, renamed over it once complete, so a
-// failed write leaves what was there. A device or a pipe at the path is written
-// directly, since renaming over it would replace it.
+// all: into a temporary file of its own beside the target, named so that no other
+// writer of the same path (another viewer, another thread) shares it, then renamed over
+// the target once complete and on the disk. A failed or abandoned write leaves what was
+// there and no temporary file. The new file keeps the old one's permissions; a file
+// that is new gets those the user's umask gives. A device or a pipe at the path is
+// written directly, since renaming over it would replace it; a pipe that no one reads
+// is refused rather than waited on.
 #pragma once
 
 #include <cstdio>

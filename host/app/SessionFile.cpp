@@ -1,13 +1,15 @@
 #include "SessionFile.h"
 
 #include "OutputFile.h"
+#include "host/scene/InputFile.h"
 
 #include <array>
-#include <cmath>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace gyro::app {
 
@@ -83,23 +85,38 @@ private:
     std::size_t m_pos = 0;
 };
 
-bool IsUsableCamera(const host::Camera& c) {
-    using host::Cross;
-    using host::Length;
-    if (!host::IsFinite(c.eye) || !host::IsFinite(c.target) || !host::IsFinite(c.up))
-        return false;
-    host::Vec3d view = c.target - c.eye;
-    // A zero view or up, or one too long to square, normalises to zero; a view that
-    // overflows gives NaN, which no comparison passes.
-    double dSine = Length(Cross(host::Normalize(view), host::Normalize(c.up)));
-    if (!host::IsFinite(view) || !(dSine >= 1e-9))
-        return false;
-    return std::isfinite(c.fovYDegrees) && c.fovYDegrees > 0 && c.fovYDegrees < 180;
-}
-
 std::uint32_t LittleU32(const BYTE* p) {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// Without waiting: a pipe put in the file's place since it was checked gives no bytes
+// rather than a read that never ends.
+std::optional<std::vector<BYTE>> ReadAtMost(const std::string& strPath, std::size_t limit,
+                                            std::string& strError) {
+    int fd = ::open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        strError = "cannot read " + strPath + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    std::vector<BYTE> bytes(limit);
+    std::size_t got = 0;
+    while (got < limit) {
+        ssize_t n = ::read(fd, bytes.data() + got, limit - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN) {
+            strError = "cannot read " + strPath + ": " + std::strerror(errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return bytes;
 }
 
 } // namespace
@@ -193,7 +210,7 @@ std::optional<SessionData> DecodeSession(std::span<const BYTE> bytes, std::strin
     s.bModeActive = active != 0;
     s.iFieldTag = static_cast<INT>(r.U32());
     std::uint32_t streamLength = r.U32();
-    if (!IsUsableCamera(s.camera) || s.uNavMode > 6 || active > 1 || uFlags > 7) {
+    if (!s.camera.IsUsable() || s.uNavMode > 6 || active > 1 || uFlags > 7) {
         strError = "the view it holds is not usable";
         return std::nullopt;
     }
@@ -221,21 +238,22 @@ bool WriteSessionFile(const std::string& strPath, const SessionData& session,
 }
 
 std::optional<SessionData> ReadSessionFile(const std::string& strPath, std::string& strError) {
-    std::ifstream in(strPath, std::ios::binary);
-    if (!in) {
-        strError = "cannot open " + strPath;
+    std::uint64_t size = 0;
+    if (std::optional<std::string> reason = host::CheckInputFile(strPath, size)) {
+        strError = "cannot read " + strPath + ": " + *reason;
         return std::nullopt;
     }
-    std::vector<BYTE> bytes;
-    char buffer[4096];
-    while (in.read(buffer, sizeof(buffer)) || in.gcount() > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-        if (bytes.size() > kMaxFileSize) {
-            strError = "not a session file (too large)";
-            return std::nullopt;
-        }
+    constexpr const char* kTooLarge = "not a session file (too large)";
+    if (size > kMaxFileSize) {
+        strError = kTooLarge;
+        return std::nullopt;
     }
-    return DecodeSession(bytes, strError);
+    std::optional<std::vector<BYTE>> bytes = ReadAtMost(strPath, kMaxFileSize + 1, strError);
+    if (bytes && bytes->size() > kMaxFileSize) {
+        strError = kTooLarge; // it grew since it was checked
+        bytes.reset();
+    }
+    return bytes ? DecodeSession(*bytes, strError) : std::nullopt;
 }
 
 } // namespace gyro::app

@@ -43,14 +43,17 @@ struct SessionData {
 std::vector<BYTE> EncodeSession(const SessionData& session);
 
 // Checks everything before anything is used: size, magic, version, lengths, checksum,
-// a usable camera, a known mode, and a component stream whose fields lie inside it and
-// include the tag. On failure strError says why in a few words.
+// a camera the engine would show (Camera::IsUsable, the engine's own rule), a known
+// mode, and a component stream whose fields lie inside it and include the tag. On
+// failure strError says why in a few words.
 std::optional<SessionData> DecodeSession(std::span<const BYTE> bytes, std::string& strError);
 
 // Writes through a temporary file beside the target, so a failed write leaves any
 // previous file whole; false with strError saying why.
 bool WriteSessionFile(const std::string& strPath, const SessionData& session,
                       std::string& strError);
+// What is not a file (a device or a pipe, whose read may never end) is refused by the
+// model import's own check, before anything is read.
 std::optional<SessionData> ReadSessionFile(const std::string& strPath, std::string& strError);
 
 // The first field with the tag, header and payload, when every field of the stream lies

@@ -120,6 +120,8 @@ private:
     void AskAndOpen();
     void AskAndSaveSession();
     void AskAndRestoreSession();
+    SessionData CurrentSession() const;
+    bool ApplySession(const SessionData& session, std::string& strError);
     bool RestoreModesField(const SessionData& session);
     void AskAndSaveScreenshot();
     void ToggleExamine();

@@ -49,7 +49,7 @@ bool Viewer::OpenModel(const std::string& strPath, bool bKeepCamera) {
     return true;
 }
 
-bool Viewer::SaveSession(const std::string& strPath) {
+SessionData Viewer::CurrentSession() const {
     SessionData session;
     session.camera = m_pState->ViewCamera();
     session.bEdges = m_bEdges;
@@ -59,8 +59,12 @@ bool Viewer::SaveSession(const std::string& strPath) {
     session.bModeActive = m_pNav->IsActive();
     session.iFieldTag = kSessionFieldTag;
     session.componentStream = m_pNav->SessionStream(kSessionFieldTag);
+    return session;
+}
+
+bool Viewer::SaveSession(const std::string& strPath) {
     std::string strError;
-    if (!WriteSessionFile(strPath, session, strError)) {
+    if (!WriteSessionFile(strPath, CurrentSession(), strError)) {
         Refuse(strError);
         return false;
     }
@@ -68,30 +72,54 @@ bool Viewer::SaveSession(const std::string& strPath) {
     return true;
 }
 
+// The file is checked whole before anything changes, its camera by the engine's own
+// rule. Only the mode can still pass over its field, which shows once it has read it:
+// then the session the view had is applied again, so a refused file changes nothing.
 bool Viewer::RestoreSession(const std::string& strPath) {
     std::string strError;
     std::optional<SessionData> session = ReadSessionFile(strPath, strError);
-    // The mode's settings first: switching its up-vector lock on may turn the camera,
-    // and the saved camera is the one to end with.
-    if (session && !RestoreModesField(*session)) {
-        session.reset();
-        strError = "the navigation settings it holds are not this mode's";
+    if (session) {
+        SessionData before = CurrentSession();
+        if (!ApplySession(*session, strError)) {
+            std::string strIgnored;
+            ApplySession(before, strIgnored);
+            session.reset();
+        }
     }
     if (!session) {
         Refuse("Session not restored: " + strError);
         return false;
     }
-    m_bEdges = session->bEdges;
-    m_pState->SetLayoutMode(session->bLayoutMode);
-    m_pState->SetImmersiveMode(session->bImmersiveMode);
-    m_pNav->SetActive(session->bModeActive);
-    m_pNav->SetNavMode(session->uNavMode);
-    ForgetCenterPickIfModeChanged();
-    host::Camera camera = session->camera;
-    camera.aspect = m_pState->ViewCamera().aspect;
-    m_pState->SetCamera(camera);
-    UpdateToolbar();
     m_pWindow->SetStatusText("Restored the session from " + strPath);
+    return true;
+}
+
+// The mode's settings first: switching its up-vector lock on may turn the camera, and
+// the session's camera is the one to end with. What is as the session has it already is
+// left alone, so applying the view's own session again disturbs nothing (a picked
+// centre of rotation, a command waiting for a click).
+bool Viewer::ApplySession(const SessionData& session, std::string& strError) {
+    if (!RestoreModesField(session)) {
+        strError = "the navigation settings it holds are not this mode's";
+        return false;
+    }
+    m_bEdges = session.bEdges;
+    m_pState->SetLayoutMode(session.bLayoutMode);
+    m_pState->SetImmersiveMode(session.bImmersiveMode);
+    if (m_pNav->IsActive() != session.bModeActive)
+        m_pNav->SetActive(session.bModeActive);
+    if (m_pNav->NavMode() != session.uNavMode)
+        m_pNav->SetNavMode(session.uNavMode);
+    ForgetCenterPickIfModeChanged();
+    host::Camera camera = session.camera;
+    camera.aspect = m_pState->ViewCamera().aspect;
+    if (!(m_pState->ViewCamera() == camera))
+        m_pState->SetCamera(camera);
+    UpdateToolbar();
+    if (!(m_pState->ViewCamera() == camera)) {
+        strError = "the view it holds is not usable";
+        return false;
+    }
     return true;
 }
 

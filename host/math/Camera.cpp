@@ -13,7 +13,8 @@ double LargestCoordinate(Vec3d a, Vec3d b) {
 bool Camera::IsUsable() const {
     if (!IsFinite(eye) || !IsFinite(target) || !IsFinite(up))
         return false;
-    if (!(fovYDegrees > 0 && fovYDegrees < 180 && aspect > 0 && std::isfinite(aspect)))
+    if (!(fovYDegrees >= kMinFovYDegrees && fovYDegrees <= kMaxFovYDegrees && aspect > 0 &&
+          std::isfinite(aspect)))
         return false;
     double distance = Distance();
     return std::isfinite(distance) &&

@@ -18,6 +18,13 @@ struct CameraFrame {
 // between them to rounding (it is some 45 units in the last place).
 inline constexpr double kMinDistanceOverPosition = 1e-14;
 
+// The vertical fields of view a camera may have. A view narrower than half a degree (a
+// lens of some 2,700 mm) is no use to look at a model with, and toward zero its tangent
+// underflows, which leaves the view blank for good, Fit All included; one wider than
+// 170 degrees stretches the edges beyond use, and its tangent grows without bound.
+inline constexpr double kMinFovYDegrees = 0.5;
+inline constexpr double kMaxFovYDegrees = 170;
+
 // The largest magnitude of the points' coordinates.
 double LargestCoordinate(Vec3d a, Vec3d b);
 
@@ -35,8 +42,9 @@ struct Camera {
     // view falls back to some perpendicular, so the frame is always usable.
     CameraFrame Frame() const;
     Quatd Orientation() const;
-    // Finite, with a field of view and an aspect, and the eye far enough from the
-    // target for their coordinates that the direction of view is known.
+    // Finite, with a field of view in range and an aspect, and the eye far enough from
+    // the target for their coordinates that the direction of view is known. The one
+    // rule for every camera shown: the engine's and the session file's.
     bool IsUsable() const;
     // tan of half the vertical field of view: world size per unit of view height at
     // distance 1.

@@ -2,6 +2,7 @@
 
 #include "AssimpReader.h"
 #include "DeclaredCounts.h"
+#include "InputFile.h"
 #include "StlFile.h"
 
 #include <algorithm>
@@ -30,30 +31,10 @@ bool HasStlExtension(const std::filesystem::path& path) {
     return ext == ".stl";
 }
 
-// The reason a path cannot be opened as a file, if any.
-std::optional<std::string> CheckFile(const std::filesystem::path& path, std::uint64_t& size) {
-    std::error_code ec;
-    std::filesystem::file_status status = std::filesystem::status(path, ec);
-    if (status.type() == std::filesystem::file_type::not_found)
-        return "the file does not exist";
-    if (ec)
-        return ec.message();
-    if (std::filesystem::is_directory(status))
-        return "it is a folder, not a file";
-    if (!std::filesystem::is_regular_file(status))
-        return "it is a device or a pipe, not a file";
-    size = std::filesystem::file_size(path, ec);
-    if (ec)
-        return ec.message();
-    if (size == 0)
-        return "the file is empty";
-    return std::nullopt;
-}
-
 std::variant<std::vector<Mesh>, Failure> ReadMeshes(const std::filesystem::path& path,
                                                     ImportProgress& progress) {
     std::uint64_t size = 0;
-    if (std::optional<std::string> reason = CheckFile(path, size))
+    if (std::optional<std::string> reason = CheckInputFile(path, size))
         return Failure{*reason};
     if (HasStlExtension(path)) {
         FilePtr file(std::fopen(path.c_str(), "rb"), &std::fclose);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -108,16 +109,23 @@ TEST(SessionFileTest, DamagedOrForeignBytesAreRefused) {
              PutDouble(b, kBody + 8, std::nan(""));
              Reseal(b);
          }},
-        {"an up along the view",
-         [](auto& b) {
-             PutDouble(b, kBody + 48, -0.125);
-             PutDouble(b, kBody + 56, 2.6);
-             PutDouble(b, kBody + 64, -3.55);
-             Reseal(b);
-         }},
         {"a field of view of 180",
          [](auto& b) {
              PutDouble(b, kBody + 72, 180);
+             Reseal(b);
+         }},
+        {"a denormal field of view",
+         [](auto& b) {
+             PutDouble(b, kBody + 72, 5e-324);
+             Reseal(b);
+         }},
+        // The engine refuses it: the eye is nearer its target than rounding at 1e15.
+        {"an eye at 1e15 with its target 0.125 away",
+         [](auto& b) {
+             PutDouble(b, kBody, 1e15);
+             PutDouble(b, kBody + 8, 0.1);
+             PutDouble(b, kBody + 16, 0.2);
+             PutDouble(b, kBody + 24, 1e15 + 0.125);
              Reseal(b);
          }},
         {"an unknown mode",
@@ -158,7 +166,7 @@ TEST(SessionFileTest, FilesAreWrittenWholeAndReadBack) {
     std::optional<SessionData> back = ReadSessionFile(strPath, strError);
     ASSERT_TRUE(back) << strError;
     EXPECT_EQ(back->camera, Sample().camera);
-    EXPECT_FALSE(std::ifstream(strPath + ".part"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 
     EXPECT_FALSE(ReadSessionFile(dir.File("missing"), strError));
     EXPECT_FALSE(WriteSessionFile(dir.File("no/such/folder/x"), Sample(), strError));
