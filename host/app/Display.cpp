@@ -26,12 +26,7 @@ public:
         const gfx::Surface* pPixels = m_backend.WindowPixels(hWnd);
         if (!pPixels || pPixels->IsEmpty())
             return false;
-        image.cx = pPixels->Width();
-        image.cy = pPixels->Height();
-        image.pixels.resize(static_cast<std::size_t>(image.cx) * image.cy);
-        for (INT y = 0; y < image.cy; ++y)
-            std::copy_n(pPixels->Row(y), image.cx,
-                        image.pixels.begin() + std::ptrdiff_t{y} * image.cx);
+        image = ToFrameImage(*pPixels);
         return true;
     }
     HeadlessBackend* Headless() override { return &m_backend; }
@@ -66,6 +61,16 @@ private:
 };
 
 } // namespace
+
+host::FrameImage ToFrameImage(const gfx::Surface& pixels) {
+    host::FrameImage image;
+    image.cx = pixels.Width();
+    image.cy = pixels.Height();
+    image.pixels.resize(static_cast<std::size_t>(image.cx) * image.cy);
+    for (INT y = 0; y < image.cy; ++y)
+        std::copy_n(pixels.Row(y), image.cx, image.pixels.begin() + std::ptrdiff_t{y} * image.cx);
+    return image;
+}
 
 bool Display::SaveWindowPng(HWND hWnd, const std::string& strPath) {
     std::string strError;

@@ -9,6 +9,9 @@
 #include <string>
 
 namespace gyro {
+namespace gfx {
+class Surface;
+}
 class HeadlessBackend;
 class SdlBackend;
 } // namespace gyro
@@ -29,6 +32,9 @@ public:
     // The virtual screen, when headless.
     virtual HeadlessBackend* Headless() { return nullptr; }
 };
+
+// A software surface's pixels as an image.
+host::FrameImage ToFrameImage(const gfx::Surface& pixels);
 
 // Installs the headless backend (a screen of the given size).
 std::unique_ptr<Display> CreateHeadlessDisplay(SIZE screen);

@@ -78,6 +78,9 @@ constexpr std::array kSteps = {
     StepSyntax{"open", StepKind::Open},
     StepSyntax{"save-session", StepKind::SaveSession},
     StepSyntax{"restore-session", StepKind::RestoreSession},
+    StepSyntax{"type", StepKind::Type},
+    StepSyntax{"control", StepKind::ControlClick},
+    StepSyntax{"desktop", StepKind::Desktop},
 };
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -142,12 +145,19 @@ public:
             return Exactly(2) ? ParseSet() : Usage("set SETTING VALUE");
         case StepKind::Wait:
             return NumbersBetween(0, 1) ? CheckWait() : Usage("wait [FRAMES]");
+        case StepKind::Type:
+            return ParseType();
+        case StepKind::ControlClick:
+            return NumbersBetween(1, 1) && m_step.numbers[0] >= 0 && m_step.numbers[0] <= 0xFFFF
+                       ? ""
+                       : Usage("control ID (0 to 65535)");
         case StepKind::Shot:
         case StepKind::Screen:
+        case StepKind::Desktop:
         case StepKind::CameraOut:
             return Exactly(1) && IsPlainName(m_args[0])
                        ? Named()
-                       : Usage("shot|screen|camera NAME (letters, digits, - _ .)");
+                       : Usage("shot|screen|desktop|camera NAME (letters, digits, - _ .)");
         case StepKind::Open:
             return ParseOpen();
         case StepKind::SaveSession:
@@ -256,11 +266,18 @@ private:
     }
     std::string ParseKey() {
         if (!Exactly(1))
-            return Usage("key NAME");
+            return Usage("key [shift+][ctrl+]NAME");
         std::string_view word = m_args[0];
-        if (word.starts_with("shift+")) {
-            m_step.iModifiers |= NAVKEY_SHIFT;
-            word.remove_prefix(6);
+        for (bool bMore = true; bMore;) {
+            bMore = false;
+            for (auto [prefix, iBit] : {std::pair{std::string_view("shift+"), NAVKEY_SHIFT},
+                                        std::pair{std::string_view("ctrl+"), NAVKEY_CONTROL}}) {
+                if (word.starts_with(prefix) && word.size() > prefix.size()) {
+                    m_step.iModifiers |= iBit;
+                    word.remove_prefix(prefix.size());
+                    bMore = true;
+                }
+            }
         }
         m_step.uVirtualKey = KeyFromName(word);
         return m_step.uVirtualKey ? "" : "unknown key '" + std::string(m_args[0]) + "'";
@@ -286,6 +303,14 @@ private:
             return "unknown setting or value '" + std::string(m_args[0]) + " " +
                    std::string(m_args[1]) + "'";
         return Named();
+    }
+    // The words after "type", joined by single blanks.
+    std::string ParseType() {
+        if (m_args.empty())
+            return Usage("type TEXT");
+        for (std::string_view word : m_args)
+            m_step.strValue += (m_step.strValue.empty() ? "" : " ") + std::string(word);
+        return "";
     }
     std::string ParseOpen() {
         if (m_args.empty() || m_args.size() > 2 || (m_args.size() == 2 && m_args[1] != "keep"))

@@ -31,6 +31,9 @@ enum class StepKind : BYTE {
     Open,           // open FILE [keep]
     SaveSession,    // save-session NAME: in the output folder
     RestoreSession, // restore-session NAME: from the output folder
+    Type,           // type TEXT: characters to the focus
+    ControlClick,   // control ID: a click on the control ID of the active window
+    Desktop,        // desktop NAME: the whole screen, dialogs and all, as NAME.png
 };
 
 enum class Button : BYTE { Left, Middle, Right };
@@ -46,7 +49,7 @@ struct ScriptStep {
     UINT uVirtualKey = 0;     // Key
     UINT uCommand = 0;        // Command, Context (0: choose nothing)
     std::string strName;      // Set: the setting; Shot, Screen, CameraOut: file stem
-    std::string strValue;     // Set: its value; Open and sessions: the path
+    std::string strValue;     // Set: its value; Open and sessions: the path; Type: the text
     bool bKeepCamera = false; // Open
 };
 

@@ -1,6 +1,8 @@
 #include "ScriptRunner.h"
 
 #include "AppCommands.h"
+#include "Display.h"
+#include "FramePng.h"
 #include "Shortcuts.h"
 #include "host/engine/ViewMapping.h"
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -26,15 +28,6 @@ MouseButton ToMouseButton(Button button) {
     }
     return MouseButton::Left;
 }
-
-// Commands that open a modal dialog for a file: a script names the file itself.
-bool AsksForAFile(UINT uId) {
-    return uId == ID_APP_OPEN || uId == ID_APP_SAVE_SESSION || uId == ID_APP_RESTORE_SESSION ||
-           uId == ID_APP_SCREENSHOT;
-}
-
-constexpr const char* kAsksForAFile =
-    "this command asks for a file: use open, save-session, restore-session or shot";
 
 // No one answers a menu in a script: one that a right click opens is dismissed.
 UINT ChooseNothing(const std::vector<UINT>&) {
@@ -90,11 +83,30 @@ ScriptRunner::ScriptRunner(Viewer& viewer, HeadlessBackend& screen, std::string 
 }
 
 bool ScriptRunner::Run(const Script& script) {
-    bool bAllRan = true;
-    for (const ScriptStep& step : script.steps)
-        bAllRan = RunStep(step) && bAllRan;
+    m_pSteps = &script.steps;
+    m_iNextStep = 0;
+    m_bAllRan = true;
+    m_screen.SetIdleHandler([this] { return RunNextStepInLoop(); });
+    while (m_iNextStep < m_pSteps->size())
+        RunNextStep();
+    m_screen.SetIdleHandler(nullptr);
+    m_pSteps = nullptr;
     SetModifiers(0);
-    return bAllRan;
+    return m_bAllRan;
+}
+
+void ScriptRunner::RunNextStep() {
+    const ScriptStep& step = (*m_pSteps)[m_iNextStep++];
+    ++m_iStepDepth;
+    m_bAllRan = RunStep(step) && m_bAllRan;
+    --m_iStepDepth;
+}
+
+bool ScriptRunner::RunNextStepInLoop() {
+    if (m_iStepDepth == 0 || !m_pSteps || m_iNextStep >= m_pSteps->size())
+        return false;
+    RunNextStep();
+    return true;
 }
 
 bool ScriptRunner::Fail(const ScriptStep& step, const std::string& strWhy) {
@@ -155,10 +167,9 @@ void ScriptRunner::SetModifiers(INT iModifiers) {
 bool ScriptRunner::Key(const ScriptStep& step) {
     INT iHeld = m_iModifiers;
     INT iKeys = iHeld | step.iModifiers;
-    UINT uCommand = ShortcutCommand(step.uVirtualKey, (iKeys & NAVKEY_SHIFT) != 0,
-                                    (iKeys & NAVKEY_CONTROL) != 0);
-    if (AsksForAFile(uCommand))
-        return Fail(step, kAsksForAFile);
+    // The chord arrives as one burst: a dialog that the key opens comes up with the
+    // keys already let go, as they are by the time a person sees it.
+    HeadlessBackend::InputBurst burst(m_screen);
     SetModifiers(iKeys);
     m_screen.Key(step.uVirtualKey);
     SetModifiers(iHeld);
@@ -178,8 +189,6 @@ void ScriptRunner::Wait(INT iFrames) {
 }
 
 bool ScriptRunner::Command(const ScriptStep& step) {
-    if (AsksForAFile(step.uCommand))
-        return Fail(step, kAsksForAFile);
     // The preferences dialog is closed again as soon as it waits for input.
     if (step.uCommand == ID_PREFERENCES)
         m_screen.WhenIdle([] { EndModalLoop(2); });
@@ -302,6 +311,13 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
     case StepKind::Wait:
         Wait(step.numbers[0]);
         return true;
+    case StepKind::Type:
+        m_screen.Text(step.strValue);
+        return true;
+    case StepKind::ControlClick:
+        return ClickControl(step);
+    case StepKind::Desktop:
+        return SaveDesktop(step);
     default:
         return File(step);
     }
@@ -343,6 +359,47 @@ void ScriptRunner::Drag(Button button, POINT from, POINT to, INT iSteps) {
         MoveTo(ToScreen(
             {from.x + (to.x - from.x) * i / iSteps, from.y + (to.y - from.y) * i / iSteps}));
     Release(button, m_ptPointer);
+}
+
+namespace {
+
+// The window with that id among the window's descendants, nearest first.
+HWND FindControl(HWND hParent, INT iId) {
+    for (HWND hChild = GetWindow(hParent, GW_CHILD); hChild;
+         hChild = GetWindow(hChild, GW_HWNDNEXT)) {
+        if (GetDlgCtrlID(hChild) == iId)
+            return hChild;
+    }
+    for (HWND hChild = GetWindow(hParent, GW_CHILD); hChild;
+         hChild = GetWindow(hChild, GW_HWNDNEXT)) {
+        if (HWND hFound = FindControl(hChild, iId))
+            return hFound;
+    }
+    return HWND();
+}
+
+} // namespace
+
+// The control is looked for in the active window: the dialog that is open, else the
+// viewer's frame.
+bool ScriptRunner::ClickControl(const ScriptStep& step) {
+    HWND hActive = GetActiveWindow();
+    HWND hControl = FindControl(hActive ? hActive : m_viewer.Frame(), step.numbers[0]);
+    if (!hControl || !IsWindowVisible(hControl))
+        return Fail(step, "the active window has no control " + std::to_string(step.numbers[0]));
+    RECT rc;
+    GetWindowRect(hControl, &rc);
+    POINT pt{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    m_ptPointer = pt;
+    m_screen.Click(pt.x, pt.y);
+    return true;
+}
+
+bool ScriptRunner::SaveDesktop(const ScriptStep& step) {
+    std::string strError;
+    return WriteFramePng(ToFrameImage(m_screen.ComposeScreen()), OutPath(step.strName + ".png"),
+                         strError) ||
+           Fail(step, strError);
 }
 
 bool ScriptRunner::File(const ScriptStep& step) {

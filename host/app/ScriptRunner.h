@@ -28,13 +28,20 @@ public:
                  std::string strScriptDir);
 
     // Every step in order; a step that fails is said on stderr with its line and the
-    // run goes on. False when any step failed.
+    // run goes on. False when any step failed. A step that opens a modal dialog (or a
+    // menu) returns only when it closes: the steps after it run inside that loop, one
+    // each time it waits, until one of them closes it.
     bool Run(const Script& script);
     bool RunStep(const ScriptStep& step);
 
     static constexpr INT kFramesPerSecond = 60;
 
 private:
+    void RunNextStep();
+    // The idle handler of the screen: the next step, when a loop waits inside a step.
+    bool RunNextStepInLoop();
+    bool ClickControl(const ScriptStep& step);
+    bool SaveDesktop(const ScriptStep& step);
     POINT ToScreen(POINT ptView) const;
     void MoveTo(POINT pt);
     void Press(Button button, POINT pt);
@@ -65,6 +72,10 @@ private:
     POINT m_ptPointer{-1, -1};
     INT m_iModifiers = 0;
     long long m_llFrames = 0;
+    const std::vector<ScriptStep>* m_pSteps = nullptr;
+    std::size_t m_iNextStep = 0;
+    INT m_iStepDepth = 0; // steps running, one inside another's loop
+    bool m_bAllRan = true;
 };
 
 } // namespace gyro::app

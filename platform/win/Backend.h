@@ -47,6 +47,7 @@ enum class BackendEventType : BYTE {
     Exposed,      // hWnd: the backend lost the window's pixels and needs them again
     FocusLost,    // the application's windows lost the keyboard to another program
     Quit,         // the backend is going away; the application should end
+    Wake,         // nothing happened, but the waiting loop should look at its queue again
 };
 
 struct BackendEvent {

@@ -252,6 +252,11 @@ void DeliverBackendEvent(const BackendEvent& event) {
         return OnFocusLost();
     case BackendEventType::Quit:
         return PostQuitMessage(0);
+    case BackendEventType::Wake:
+        // A message for no window, so that the waiting loop returns and looks at its
+        // state (an action may have ended it).
+        PostMessageA(HWND(), WM_NULL, 0, 0);
+        return;
     }
 }
 

@@ -40,7 +40,7 @@ void HeadlessBackend::Inject(const BackendEvent& event) {
 }
 
 void HeadlessBackend::Pump() {
-    if (m_iWaitDepth == 0)
+    if (m_iWaitDepth == 0 && m_iBursts == 0)
         PumpMessages();
 }
 
@@ -125,19 +125,25 @@ void HeadlessBackend::WhenIdle(std::function<void()> action) {
 }
 
 bool HeadlessBackend::RunIdleAction() {
-    if (m_idle.empty())
-        return false;
-    std::function<void()> action = std::move(m_idle.front());
-    m_idle.pop_front();
+    bool bActed = false;
     ++m_iWaitDepth;
-    action();
+    if (!m_idle.empty()) {
+        std::function<void()> action = std::move(m_idle.front());
+        m_idle.pop_front();
+        action();
+        bActed = true;
+    } else if (std::function<bool()> fnHandler = m_fnIdleHandler) {
+        bActed = fnHandler();
+    }
     --m_iWaitDepth;
-    m_ullIdleSince = m_ullNow;
-    return true;
+    if (bActed)
+        m_ullIdleSince = m_ullNow;
+    return bActed;
 }
 
 bool HeadlessBackend::WaitEvent(DWORD dwTimeoutMs, BackendEvent& event) {
-    if (m_events.empty() && dwTimeoutMs > 0 && !RunIdleAction() && dwTimeoutMs != kWaitForever) {
+    bool bActed = m_events.empty() && dwTimeoutMs > 0 && RunIdleAction();
+    if (m_events.empty() && dwTimeoutMs > 0 && !bActed && dwTimeoutMs != kWaitForever) {
         m_ullNow += dwTimeoutMs;
         if (m_ullNow - m_ullIdleSince > kIdleLimitMs) {
             std::fprintf(stderr, "headless: %llu ms of virtual time without input; quitting\n",
@@ -147,6 +153,13 @@ bool HeadlessBackend::WaitEvent(DWORD dwTimeoutMs, BackendEvent& event) {
             event.type = BackendEventType::Quit;
             return true;
         }
+    }
+    if (m_events.empty() && bActed) {
+        // The action gave no input but may have posted messages or left more to do: the
+        // loop looks at its queue and waits again instead of ending.
+        event = BackendEvent{};
+        event.type = BackendEventType::Wake;
+        return true;
     }
     if (m_events.empty())
         return false;

@@ -40,6 +40,22 @@ public:
     void KeyUp(UINT uVirtualKey);
     // Press and release.
     void Key(UINT uVirtualKey);
+    // While the returned object lives, injected input is queued and not processed; it is
+    // processed together when the last one goes, as a burst of real input would be (a
+    // shortcut whose keys are released while the dialog it opens comes up).
+    class InputBurst {
+    public:
+        explicit InputBurst(HeadlessBackend& screen) : m_screen(screen) { ++m_screen.m_iBursts; }
+        InputBurst(const InputBurst&) = delete;
+        InputBurst& operator=(const InputBurst&) = delete;
+        ~InputBurst() {
+            if (--m_screen.m_iBursts == 0)
+                m_screen.Pump();
+        }
+
+    private:
+        HeadlessBackend& m_screen;
+    };
     // Text input, one WM_CHAR per character (UTF-8).
     void Text(std::string_view utf8);
     void RequestClose(HWND hWnd);
@@ -52,6 +68,10 @@ public:
     // with nothing queued and no timer ends the loop; waiting more than 60 s of virtual
     // time without any input ends the application with WM_QUIT, so no run hangs.
     void WhenIdle(std::function<void()> action);
+    // Asked when a message loop waits with nothing queued and no WhenIdle action left:
+    // true when it gave the loop something to do (a script's next step, say). Null for
+    // none.
+    void SetIdleHandler(std::function<bool()> fnHandler) { m_fnIdleHandler = std::move(fnHandler); }
 
     // Processes what is ready (unless inside a wait) so the pixels are current.
     void Flush();
@@ -103,9 +123,11 @@ private:
     std::vector<HWND> m_stacking; // topmost first
     std::deque<BackendEvent> m_events;
     std::deque<std::function<void()>> m_idle;
+    std::function<bool()> m_fnIdleHandler;
     ULONGLONG m_ullNow = 0;
     ULONGLONG m_ullIdleSince = 0; // virtual time of the last input
     INT m_iWaitDepth = 0;
+    INT m_iBursts = 0;
     HCURSOR m_hCursor;
     bool m_bCursorShape = false;
     HWND m_hGrab;

@@ -57,6 +57,30 @@ TEST(ScriptTest, StepsCarryTheirArguments) {
     EXPECT_TRUE(s[13].bKeepCamera);
 }
 
+// The steps that answer a dialog: keys with Control, text, a control's click, the
+// whole screen.
+TEST(ScriptTest, DialogStepsCarryTheirArguments) {
+    std::string strError;
+    std::optional<Script> script = ParseScript("key ctrl+o\n"
+                                               "key shift+ctrl+s\n"
+                                               "type  /models/a  part.stl\n"
+                                               "control 2\n"
+                                               "desktop asking\n",
+                                               strError);
+    ASSERT_TRUE(script) << strError;
+    const auto& s = script->steps;
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_EQ(s[0].uVirtualKey, static_cast<UINT>('O'));
+    EXPECT_EQ(s[0].iModifiers, NAVKEY_CONTROL);
+    EXPECT_EQ(s[1].iModifiers, NAVKEY_SHIFT | NAVKEY_CONTROL);
+    EXPECT_EQ(s[2].kind, StepKind::Type);
+    EXPECT_EQ(s[2].strValue, "/models/a part.stl") << "words joined by one blank";
+    EXPECT_EQ(s[3].kind, StepKind::ControlClick);
+    EXPECT_EQ(s[3].numbers, (std::vector<INT>{2}));
+    EXPECT_EQ(s[4].kind, StepKind::Desktop);
+    EXPECT_EQ(s[4].strName, "asking");
+}
+
 TEST(ScriptTest, TheWordModelStandsForAPoint) {
     struct Case {
         const char* line;
@@ -137,6 +161,14 @@ TEST(ScriptTest, MistakesNameTheirLine) {
         "set seek-percentage -1e39",
         "set crosshair-width 1e20",
         "set crosshair-width 2.5",
+        // Dialog steps.
+        "type",
+        "control",
+        "control -1",
+        "control 70000",
+        "control ok",
+        "desktop ../x",
+        "key ctrl+",
     };
     for (const char* line : bad) {
         std::string strError;

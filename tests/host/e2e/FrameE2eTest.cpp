@@ -10,6 +10,8 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 namespace gyro::test {
 namespace {
 
@@ -191,15 +193,27 @@ TEST_F(FrameTest, WithTheModeInactiveTheViewerAnswersAndModeCommandsSwitchItBack
 // No one can answer a dialog or a menu in a script: a right click dismisses its menu
 // and the shortcuts that ask for a file are refused, so the virtual clock never runs on
 // while something waits (the glide below would end).
-TEST_F(FrameTest, AScriptLeavesNothingWaitingForAnAnswer) {
+// The steps after one that opens a dialog run inside it: they answer it, and the script
+// goes on after it closes. A right click's context menu waits for no answer.
+TEST_F(FrameTest, AScriptAnswersTheDialogsItsStepsOpen) {
     Place({30, 0, 40}, {31, 0, 40});
     Run("set transitions 1\n"
         "set transition-time 5\n"
         "command fit-all\n"
         "click right 200 150\n");
-    for (const char* keys : {"key f12\n", "modifiers control\nkey o\nmodifiers none\n",
-                             "modifiers control\nkey shift+s\nmodifiers none\n"})
-        Run(keys, false);
+    std::string strShot = m_dir.File("asked.png");
+    std::string strClear;
+    for (int i = 0; i < 20; ++i)
+        strClear += "key backspace\n"; // whatever name the dialog suggests
+    Run("key f12\n"
+        "desktop asking\n" +
+        strClear + "type " + strShot +
+        "\n"
+        "key enter\n"
+        "key ctrl+o\n"
+        "key escape\n");
+    EXPECT_TRUE(std::filesystem::exists(strShot)) << "the screenshot the dialog was given";
+    EXPECT_TRUE(std::filesystem::exists(m_dir.File("asking.png"))) << "the screen with it";
     EXPECT_TRUE(Engine().IsTransitionRunning());
     Run("modifiers control\nkey e\nmodifiers none\nkey e\n"); // not a shortcut, then one
     EXPECT_FALSE(m_pViewer->Navigation().IsActive());
