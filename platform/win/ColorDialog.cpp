@@ -68,8 +68,10 @@ DialogItemTemplate Item(LPCSTR pszClass, LPCSTR pszText, INT iId, DWORD dwStyle,
 
 void AddEditRow(DialogTemplate& dlg, LPCSTR pszLabel, INT iId, SHORT x, SHORT y) {
     dlg.items.push_back(Item(WC_STATIC, pszLabel, -1, SS_RIGHT, x, SHORT(y + 2), 24, 9));
-    dlg.items.push_back(Item(WC_EDIT, "", iId, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP,
-                             SHORT(x + 26), y, 20, 12));
+    DialogItemTemplate edit =
+        Item(WC_EDIT, "", iId, ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, SHORT(x + 26), y, 20, 12);
+    edit.exStyle = WS_EX_CLIENTEDGE;
+    dlg.items.push_back(edit);
 }
 
 DialogTemplate ColorDialogTemplate() {
@@ -335,10 +337,10 @@ void ColorChooser::SetColor(COLORREF cr, Hsl hsl, INT iSource) {
     for (std::size_t i = 0; i < kEditBoxes.size(); ++i)
         if (kEditBoxes[i].iId != iSource)
             WriteEdit(kEditBoxes[i].iId, values[i]);
-    if (iSource != IDC_COLOR_BASIC && iSource != IDC_COLOR_CUSTOM) {
+    // A colour defined in the full part is no longer the basic cell; a selected custom
+    // cell stays selected, as the place "Add to Custom Colors" puts it.
+    if (iSource != IDC_COLOR_BASIC && iSource != IDC_COLOR_CUSTOM)
         Send(IDC_COLOR_BASIC, CGM_SETCURSEL, WPARAM(-1));
-        Send(IDC_COLOR_CUSTOM, CGM_SETCURSEL, WPARAM(-1));
-    }
     Send(IDC_COLOR_FIELD, CFM_SETHUESAT, MAKEWPARAM(hsl.iHue, hsl.iSat));
     Send(IDC_COLOR_LUMINOSITY, CLM_SETHUESAT, MAKEWPARAM(hsl.iHue, hsl.iSat));
     Send(IDC_COLOR_LUMINOSITY, CLM_SETLUM, WPARAM(hsl.iLum));
@@ -359,14 +361,15 @@ void ColorChooser::SelectMatching() {
         }
 }
 
-// Into the selected custom cell, else the next one in turn.
+// Into the selected custom cell (which stays selected), else the next one in turn.
 void ColorChooser::AddCustom() {
-    auto iSel = static_cast<INT>(Send(IDC_COLOR_CUSTOM, CGM_GETCURSEL));
-    INT iSlot = iSel >= 0 ? iSel : m_iNextCustom;
+    auto iSlot = static_cast<INT>(Send(IDC_COLOR_CUSTOM, CGM_GETCURSEL));
+    if (iSlot < 0) {
+        iSlot = m_iNextCustom;
+        m_iNextCustom = (m_iNextCustom + 1) % kCustomColorCount;
+    }
     m_custom[static_cast<std::size_t>(iSlot)] = m_cr;
-    m_iNextCustom = (iSlot + 1) % kCustomColorCount;
     Send(IDC_COLOR_CUSTOM, CGM_SETCOLORS, kCustomColorCount, LPARAM(m_custom.data()));
-    Send(IDC_COLOR_CUSTOM, CGM_SETCURSEL, WPARAM(-1));
 }
 
 INT_PTR ColorDialogProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam) {

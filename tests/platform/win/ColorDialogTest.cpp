@@ -337,3 +337,112 @@ TEST_F(ColorDialogTest, TypingOneModelUpdatesTheOther) {
 }
 
 } // namespace
+
+TEST_F(ColorDialogTest, AddedCustomColoursAreWrittenBackOnOk) {
+    cc.Flags = CC_RGBINIT | CC_FULLOPEN;
+    cc.rgbResult = RGB(0, 0, 255);
+    custom[15] = RGB(9, 9, 9);
+    BOOL bOk = Run({[&] {
+                        ClickAt(IDC_COLOR_ADD, POINT{5, 5});
+                    }, // the first slot in turn
+                    [&] { ClickCell(IDC_COLOR_BASIC, 11); },
+                    [&] {
+                        ClickAt(IDC_COLOR_ADD, POINT{5, 5});
+                    },                                       // the next one
+                    [&] { ClickCell(IDC_COLOR_CUSTOM, 5); }, // the target, white
+                    [&] { Type(IDC_COLOR_RED, "0"); },
+                    [&] {
+                        EXPECT_EQ(Send(IDC_COLOR_CUSTOM, CGM_GETCURSEL), 5) << "still the target";
+                        ClickAt(IDC_COLOR_ADD, POINT{5, 5});
+                    },
+                    [&] { ClickCell(IDC_COLOR_BASIC, 10); },
+                    [&] {
+                        EXPECT_EQ(Send(IDC_COLOR_CUSTOM, CGM_GETCURSEL), -1)
+                            << "one selection over both grids";
+                        ClickAt(IDC_COLOR_ADD, POINT{5, 5});
+                    },
+                    [&] { ClickCell(IDC_COLOR_CUSTOM, 15); },
+                    [&] {
+                        ClickAt(IDOK, POINT{5, 5});
+                    }});
+    EXPECT_TRUE(bOk);
+    EXPECT_EQ(custom[0], RGB(0, 0, 255));
+    EXPECT_EQ(custom[1], RGB(0, 255, 0));
+    EXPECT_EQ(custom[2], RGB(255, 255, 0)) << "in turn after the green";
+    EXPECT_EQ(custom[5], RGB(0, 255, 255)) << "the white cell redefined";
+    EXPECT_EQ(custom[6], RGB(255, 255, 255));
+    EXPECT_EQ(cc.rgbResult, RGB(9, 9, 9)) << "a custom cell picked last";
+
+    // The process keeps them: a dialog without an array of its own starts from them.
+    cc.lpCustColors = nullptr;
+    cc.Flags = CC_RGBINIT;
+    cc.rgbResult = RGB(255, 255, 0);
+    EXPECT_TRUE(Run({[&] {
+        EXPECT_EQ(Send(IDC_COLOR_CUSTOM, CGM_GETCOLOR, 1), LRESULT(RGB(0, 255, 0)));
+        EXPECT_EQ(Send(IDC_COLOR_BASIC, CGM_GETCURSEL), 10);
+        screen.Key(VK_RETURN);
+    }}));
+}
+
+TEST_F(ColorDialogTest, AWrongStructSizeIsRefused) {
+    cc.lStructSize = sizeof(CHOOSECOLORA) - 4;
+    cc.rgbResult = RGB(1, 2, 3);
+    EXPECT_FALSE(ChooseColorA(&cc));
+    EXPECT_FALSE(ChooseColorA(nullptr));
+    EXPECT_EQ(cc.rgbResult, RGB(1, 2, 3));
+}
+
+TEST_F(ColorDialogTest, ItsPartsShowTheirColours) {
+    cc.Flags = CC_RGBINIT | CC_FULLOPEN;
+    cc.rgbResult = RGB(0, 128, 128);
+    custom[2] = RGB(10, 200, 30);
+    auto PixelIn = [&](INT iId, POINT pt) {
+        POINT ptScreen = OnScreen(iId, pt);
+        return At(ptScreen.x, ptScreen.y);
+    };
+    Run({[&] {
+        EXPECT_EQ(PixelIn(IDC_COLOR_BASIC, CellCentre(IDC_COLOR_BASIC, 8, 6)), RGB(255, 0, 0));
+        EXPECT_EQ(PixelIn(IDC_COLOR_BASIC, CellCentre(IDC_COLOR_BASIC, 47, 6)), RGB(224, 224, 224));
+        EXPECT_EQ(PixelIn(IDC_COLOR_CUSTOM, CellCentre(IDC_COLOR_CUSTOM, 2, 2)), RGB(10, 200, 30));
+        RECT rcSample;
+        GetClientRect(Item(IDC_COLOR_SAMPLE), &rcSample);
+        EXPECT_EQ(PixelIn(IDC_COLOR_SAMPLE, POINT{rcSample.right / 2, rcSample.bottom / 2}),
+                  RGB(0, 128, 128));
+        RECT rc = Inside(IDC_COLOR_FIELD);
+        EXPECT_EQ(PixelIn(IDC_COLOR_FIELD, POINT{rc.left, rc.top}), RGB(255, 0, 0));
+        EXPECT_EQ(PixelIn(IDC_COLOR_FIELD, POINT{rc.left, rc.bottom - 1}), RGB(128, 128, 128));
+        RECT rcBar;
+        GetClientRect(Item(IDC_COLOR_LUMINOSITY), &rcBar);
+        EXPECT_EQ(PixelIn(IDC_COLOR_LUMINOSITY, POINT{rcBar.left + 4, rcBar.top + 2}),
+                  RGB(255, 255, 255));
+        EXPECT_EQ(PixelIn(IDC_COLOR_LUMINOSITY, POINT{rcBar.left + 4, rcBar.bottom - 3}),
+                  RGB(0, 0, 0));
+
+        // The selected cell is ringed in the text colour.
+        RECT rcGrid;
+        GetClientRect(Item(IDC_COLOR_BASIC), &rcGrid);
+        POINT ptCell = CellCentre(IDC_COLOR_BASIC, 28, 6);
+        INT cx = rcGrid.right / 8;
+        EXPECT_EQ(Send(IDC_COLOR_BASIC, CGM_GETCURSEL), 28);
+        EXPECT_EQ(PixelIn(IDC_COLOR_BASIC, POINT{ptCell.x - cx / 2 + 1, ptCell.y}),
+                  GetSysColor(COLOR_WINDOWTEXT));
+        screen.Key(VK_ESCAPE);
+    }});
+}
+
+// GYRO_COLOR_DIALOG_PNG=<path> writes the open dialog there: how the picture in
+// platform/win/README.md is made.
+TEST_F(ColorDialogTest, WritesAPictureWhenAsked) {
+    const char* pszPath = std::getenv("GYRO_COLOR_DIALOG_PNG");
+    if (!pszPath)
+        GTEST_SKIP() << "set GYRO_COLOR_DIALOG_PNG to a path";
+    custom[0] = RGB(255, 160, 64);
+    custom[1] = RGB(40, 90, 160);
+    custom[2] = RGB(64, 160, 96);
+    cc.Flags = CC_RGBINIT | CC_FULLOPEN;
+    cc.rgbResult = RGB(64, 160, 96);
+    Run({[&] {
+        EXPECT_TRUE(screen.SaveWindowPng(Dialog(), pszPath));
+        screen.Key(VK_ESCAPE);
+    }});
+}
