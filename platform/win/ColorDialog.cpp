@@ -152,7 +152,7 @@ private:
     }
     BOOL OnInit(HWND hDlg);
     void OnCommand(INT iId, WORD wCode);
-    void ShowFullPart(bool bShow);
+    void ShowFullPart(bool bShow, bool bRecentre);
     void OpenFull();
     void PickFromGrid(INT iGrid);
     void FromEdit(INT iId);
@@ -199,7 +199,7 @@ BOOL ColorChooser::OnInit(HWND hDlg) {
         Send(IDC_COLOR_BASIC, CGM_SETCURSEL, 0);
     }
     bool bFull = (m_cc.Flags & CC_FULLOPEN) && !(m_cc.Flags & CC_PREVENTFULLOPEN);
-    ShowFullPart(bFull);
+    ShowFullPart(bFull, true);
     EnableWindow(Item(IDC_COLOR_DEFINE), !bFull && !(m_cc.Flags & CC_PREVENTFULLOPEN));
     return TRUE;
 }
@@ -244,8 +244,10 @@ void ColorChooser::OnCommand(INT iId, WORD wCode) {
 }
 
 // The full part is every control right of the basic part; closed, they are hidden
-// (out of the tab order) and the dialog is only as wide as the basic part.
-void ColorChooser::ShowFullPart(bool bShow) {
+// (out of the tab order) and the dialog is only as wide as the basic part. At the
+// start the dialog stays centred where it was placed at its full width; opened later,
+// it grows to the right.
+void ColorChooser::ShowFullPart(bool bShow, bool bRecentre) {
     m_bFull = bShow;
     RECT rcBasic{0, 0, kBasicWidth, 0}, rcFull{0, 0, kFullWidth, 0};
     MapDialogRect(m_hDlg, &rcBasic);
@@ -263,14 +265,16 @@ void ColorChooser::ShowFullPart(bool bShow) {
     GetClientRect(m_hDlg, &rcClient);
     INT cxFrame = (rcWindow.right - rcWindow.left) - rcClient.right;
     INT cxClient = bShow ? rcFull.right : rcBasic.right;
-    SetWindowPos(m_hDlg, HWND(), 0, 0, cxClient + cxFrame, rcWindow.bottom - rcWindow.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    INT cxOld = rcWindow.right - rcWindow.left, cxNew = cxClient + cxFrame;
+    INT x = bRecentre ? rcWindow.left + (cxOld - cxNew) / 2 : rcWindow.left;
+    SetWindowPos(m_hDlg, HWND(), x, rcWindow.top, cxNew, rcWindow.bottom - rcWindow.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ColorChooser::OpenFull() {
     if (m_bFull || (m_cc.Flags & CC_PREVENTFULLOPEN))
         return;
-    ShowFullPart(true);
+    ShowFullPart(true, false);
     SendMessageA(m_hDlg, WM_NEXTDLGCTL, WPARAM(Item(IDC_COLOR_HUE).value), TRUE);
     EnableWindow(Item(IDC_COLOR_DEFINE), FALSE);
 }

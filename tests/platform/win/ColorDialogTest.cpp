@@ -205,9 +205,12 @@ TEST_F(ColorDialogTest, DefineOpensTheFullPartUnlessPrevented) {
                  EXPECT_EQ(IsWindowEnabled(Item(IDC_COLOR_DEFINE)) != FALSE,
                            !c.bFullAtStart && !(c.dwFlags & CC_PREVENTFULLOPEN))
                      << c.dwFlags;
-                 RECT rc;
+                 RECT rc, rcOwner;
                  GetWindowRect(Dialog(), &rc);
+                 GetWindowRect(hFrame, &rcOwner);
                  cxBasic = rc.right - rc.left;
+                 EXPECT_NEAR(rc.left + rc.right, rcOwner.left + rcOwner.right, 2)
+                     << "centred over the owner at either width";
                  ClickAt(IDC_COLOR_DEFINE, POINT{5, 5});
              },
              [&] {
@@ -270,6 +273,39 @@ TEST_F(ColorDialogTest, FieldAndBarClicksGiveKnownColours) {
     });
     EXPECT_TRUE(Run(steps));
     EXPECT_EQ(cc.rgbResult, RGB(0, 0, 0));
+}
+
+TEST_F(ColorDialogTest, MnemonicsReachTheParts) {
+    cc.Flags = CC_RGBINIT | CC_FULLOPEN;
+    cc.rgbResult = RGB(128, 0, 0);
+    auto Alt = [&](UINT uVk) {
+        screen.KeyDown(VK_MENU);
+        screen.Key(uVk);
+        screen.KeyUp(VK_MENU);
+    };
+    std::vector<INT> focus;
+    BOOL bOk = Run({[&] { Alt('C'); },
+                    [&] {
+                        focus.push_back(FocusId());
+                        Alt('R');
+                    },
+                    [&] {
+                        focus.push_back(FocusId());
+                        Alt('E');
+                    },
+                    [&] {
+                        focus.push_back(FocusId());
+                        Alt('B');
+                    },
+                    [&] {
+                        focus.push_back(FocusId());
+                        Alt('A'); // clicks "Add to Custom Colors"
+                    },
+                    [&] { screen.Key(VK_RETURN); }});
+    EXPECT_TRUE(bOk);
+    EXPECT_EQ(focus,
+              (std::vector<INT>{IDC_COLOR_CUSTOM, IDC_COLOR_RED, IDC_COLOR_HUE, IDC_COLOR_BASIC}));
+    EXPECT_EQ(custom[0], RGB(128, 0, 0));
 }
 
 TEST_F(ColorDialogTest, ADragAcrossTheFieldFollowsThePointer) {
@@ -335,8 +371,6 @@ TEST_F(ColorDialogTest, TypingOneModelUpdatesTheOther) {
     EXPECT_TRUE(Run(steps));
     EXPECT_EQ(cc.rgbResult, RGB(255, 191, 193));
 }
-
-} // namespace
 
 TEST_F(ColorDialogTest, AddedCustomColoursAreWrittenBackOnOk) {
     cc.Flags = CC_RGBINIT | CC_FULLOPEN;
@@ -446,3 +480,23 @@ TEST_F(ColorDialogTest, WritesAPictureWhenAsked) {
         screen.Key(VK_ESCAPE);
     }});
 }
+
+TEST(ColorSpace, KnownColoursBothWays) {
+    struct Case {
+        COLORREF cr;
+        Hsl hsl;
+    };
+    for (Case c : {Case{RGB(255, 0, 0), {0, 240, 120}}, Case{RGB(255, 255, 0), {40, 240, 120}},
+                   Case{RGB(0, 255, 0), {80, 240, 120}}, Case{RGB(0, 255, 255), {120, 240, 120}},
+                   Case{RGB(0, 0, 255), {160, 240, 120}}, Case{RGB(255, 0, 255), {200, 240, 120}},
+                   Case{RGB(255, 255, 255), {0, 0, 240}}, Case{RGB(0, 0, 0), {0, 0, 0}},
+                   Case{RGB(128, 128, 128), {0, 0, 120}}, Case{RGB(128, 0, 0), {0, 240, 60}}}) {
+        EXPECT_EQ(gyro::win::RgbToHsl(c.cr), c.hsl) << std::hex << c.cr;
+        EXPECT_EQ(gyro::win::HslToRgb(c.hsl), c.cr) << std::hex << c.cr;
+    }
+    EXPECT_EQ(gyro::win::HslToRgb({240 + 80, 300, 120}), RGB(0, 255, 0)) << "wraps and clamps";
+    EXPECT_EQ(gyro::win::HslToRgb({-80, 240, -5}), RGB(0, 0, 0));
+    EXPECT_EQ(gyro::win::HslToRgb({-80, 240, 120}), RGB(0, 0, 255));
+}
+
+} // namespace
