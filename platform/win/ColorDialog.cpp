@@ -160,6 +160,7 @@ private:
     void SetColor(COLORREF cr, Hsl hsl, INT iSource);
     void SetRgb(COLORREF cr, INT iSource);
     void WriteEdit(INT iId, INT iValue);
+    void ShowValue(INT iId);
     std::optional<INT> ReadEdit(const EditBox& box);
     void SelectMatching();
 
@@ -239,6 +240,8 @@ void ColorChooser::OnCommand(INT iId, WORD wCode) {
     default:
         if (wCode == EN_CHANGE && !m_bSyncing && EditBoxOf(iId))
             FromEdit(iId);
+        else if (wCode == EN_KILLFOCUS && EditBoxOf(iId))
+            ShowValue(iId); // a box left empty or with other text shows its value again
         return;
     }
 }
@@ -325,6 +328,14 @@ void ColorChooser::WriteEdit(INT iId, INT iValue) {
     m_bSyncing = true;
     SetDlgItemTextA(m_hDlg, iId, std::to_string(iValue).c_str());
     m_bSyncing = bWas;
+}
+
+void ColorChooser::ShowValue(INT iId) {
+    INT values[] = {m_hsl.iHue,      m_hsl.iSat,      m_hsl.iLum,
+                    GetRValue(m_cr), GetGValue(m_cr), GetBValue(m_cr)};
+    for (std::size_t i = 0; i < kEditBoxes.size(); ++i)
+        if (kEditBoxes[i].iId == iId && ReadEdit(kEditBoxes[i]) != values[i])
+            WriteEdit(iId, values[i]);
 }
 
 void ColorChooser::SetRgb(COLORREF cr, INT iSource) {

@@ -372,6 +372,29 @@ TEST_F(ColorDialogTest, TypingOneModelUpdatesTheOther) {
     EXPECT_EQ(cc.rgbResult, RGB(255, 191, 193));
 }
 
+TEST_F(ColorDialogTest, ABoxLeftWithoutANumberShowsItsValueAgain) {
+    cc.Flags = CC_RGBINIT | CC_FULLOPEN;
+    cc.rgbResult = RGB(10, 20, 30);
+    BOOL bOk = Run({[&] { Type(IDC_COLOR_GREEN, "x"); },
+                    [&] {
+                        EXPECT_EQ(EditRgb(), RGB(10, 0, 30)) << "while typing, the box has an x";
+                        Type(IDC_COLOR_RED, "");
+                        screen.Key(VK_BACK);
+                    },
+                    [&] { screen.Key(VK_TAB); },
+                    [&] {
+                        EXPECT_EQ(FocusId(), IDC_COLOR_GREEN);
+                        EXPECT_EQ(EditValue(IDC_COLOR_RED), 10);
+                        screen.Key(VK_TAB);
+                    },
+                    [&] {
+                        EXPECT_EQ(EditRgb(), RGB(10, 20, 30));
+                        screen.Key(VK_RETURN);
+                    }});
+    EXPECT_TRUE(bOk);
+    EXPECT_EQ(cc.rgbResult, RGB(10, 20, 30));
+}
+
 TEST_F(ColorDialogTest, AddedCustomColoursAreWrittenBackOnOk) {
     cc.Flags = CC_RGBINIT | CC_FULLOPEN;
     cc.rgbResult = RGB(0, 0, 255);
