@@ -19,7 +19,8 @@ struct CHOOSECOLORA {
 };
 using LPCHOOSECOLORA = CHOOSECOLORA*;
 
-// Start on rgbResult (selected in the grid when it is one of the colours there).
+// Start on rgbResult (selected in the grid when it is one of the colours there);
+// without it the dialog starts on the first basic colour.
 inline constexpr DWORD CC_RGBINIT = 0x00000001;
 // Open with the full part shown.
 inline constexpr DWORD CC_FULLOPEN = 0x00000002;
