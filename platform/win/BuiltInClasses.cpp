@@ -8,7 +8,8 @@ void RegisterBuiltInClasses(ClassTable& classes) {
          {ButtonWindowClass, StaticWindowClass, EditWindowClass, ComboBoxWindowClass,
           ComboListWindowClass, ListBoxWindowClass, ToolbarWindowClass, StatusBarWindowClass,
           TooltipWindowClass, MenuPopupWindowClass, DialogWindowClass, PlaceholderWindowClass,
-          TrackbarWindowClass, TabStripWindowClass, ProgressBarWindowClass}) {
+          TrackbarWindowClass, TabStripWindowClass, ProgressBarWindowClass, ColorGridWindowClass,
+          HueSatFieldWindowClass, LumBarWindowClass}) {
         WNDCLASSA wc = pfnClass();
         classes.emplace(ClassKey(wc.lpszClassName), MakeWindowClass(wc));
     }

@@ -24,6 +24,10 @@ WNDCLASSA ToolbarWindowClass();
 WNDCLASSA StatusBarWindowClass();
 WNDCLASSA TooltipWindowClass();
 WNDCLASSA MenuPopupWindowClass();
+// The colour dialog's grid, hue-saturation field and luminosity bar.
+WNDCLASSA ColorGridWindowClass();
+WNDCLASSA HueSatFieldWindowClass();
+WNDCLASSA LumBarWindowClass();
 
 // The key of a class name in the table (names compare without case).
 std::string ClassKey(LPCSTR pszName);

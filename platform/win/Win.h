@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Backend.h"
+#include "ColorDialog.h"
 #include "Dialog.h"
 #include "Input.h"
 #include "Menu.h"
