@@ -25,6 +25,8 @@ public:
 DialogState* DialogOf(HWND hWnd);
 // The average character width (of the 52 letters, rounded) and the height of a font.
 SIZE FontBaseUnits(HFONT hFont);
+// The client size in pixels of a dialog made from the template (its own font's units).
+SIZE DialogTemplateSize(const DialogTemplate& dlg);
 // Moves the focus inside a dialog as its keys do: an edit control's text is selected.
 void SetDialogFocus(HWND hCtl);
 // Builds a dialog from the template (DialogBox* and CreateDialog* differ only by bModal:
