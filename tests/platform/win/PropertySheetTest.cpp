@@ -462,6 +462,70 @@ TEST_F(PropertySheetTest, AModelessSheetWorksByClicksAndGoesWithOk) {
     EXPECT_FALSE(IsWindow(hSheet)) << "OK closes a modeless sheet";
 }
 
+// The callbacks: the sheet's once it stands, a page's before it is made (0 keeps it
+// from being made: the tab stays where it was) and once more when the sheet has gone.
+struct CallbackLog {
+    std::vector<std::pair<UINT, LPARAM>> pageCalls; // code, the page's lParam
+    std::vector<HWND> sheetsInitialized;
+    bool bRefuseCreate = false;
+};
+CallbackLog* g_pCallbacks = nullptr;
+
+UINT PageCallback(HWND hWnd, UINT uMsg, PROPSHEETPAGEA* ppsp) {
+    EXPECT_FALSE(hWnd);
+    g_pCallbacks->pageCalls.emplace_back(uMsg, ppsp->lParam);
+    return uMsg == PSPCB_CREATE && g_pCallbacks->bRefuseCreate && ppsp->lParam == 1 ? 0 : 1;
+}
+
+INT SheetCallback(HWND hSheet, UINT uMsg, LPARAM) {
+    if (uMsg == PSCB_INITIALIZED)
+        g_pCallbacks->sheetsInitialized.push_back(hSheet);
+    return 0;
+}
+
+TEST_F(PropertySheetTest, CallbacksSeeTheSheetStandAndEachPageMadeAndReleased) {
+    CallbackLog log;
+    g_pCallbacks = &log;
+    log.bRefuseCreate = true;
+    for (PROPSHEETPAGEA& page : pages) {
+        page.dwFlags |= PSP_USECALLBACK;
+        page.pfnCallback = PageCallback;
+    }
+    header.dwFlags |= PSH_USECALLBACK | PSH_NOAPPLYNOW;
+    header.pfnCallback = SheetCallback;
+    using Calls = std::vector<std::pair<UINT, LPARAM>>;
+    Run({[&] {
+             EXPECT_EQ(log.sheetsInitialized, std::vector<HWND>{Sheet()});
+             EXPECT_EQ(log.pageCalls, (Calls{{PSPCB_CREATE, 0}}));
+             EXPECT_FALSE(GetDlgItem(Sheet(), ID_APPLY_NOW)) << "PSH_NOAPPLYNOW";
+             RECT rcTabs, rcCancel;
+             GetWindowRect(Tabs(), &rcTabs);
+             GetWindowRect(GetDlgItem(Sheet(), IDCANCEL), &rcCancel);
+             EXPECT_EQ(rcCancel.right, rcTabs.right) << "the last button ends with the tabs";
+             TakeEvents();
+             ClickTab(1);
+         },
+         [&] {
+             EXPECT_EQ(TakeEvents(), (std::vector<Event>{{0, Ev::KillActive}, {0, Ev::SetActive}}))
+                 << "a page that is not made is not shown";
+             EXPECT_EQ(SelectedTab(), 0);
+             EXPECT_EQ(Current(), script.hPages[0]);
+             log.bRefuseCreate = false;
+             ClickTab(1);
+         },
+         [&] {
+             EXPECT_EQ(Current(), script.hPages[1]);
+             screen.Key(VK_ESCAPE);
+         }});
+    EXPECT_EQ(log.pageCalls, (Calls{{PSPCB_CREATE, 0},
+                                    {PSPCB_CREATE, 1},
+                                    {PSPCB_CREATE, 1},
+                                    {PSPCB_RELEASE, 0},
+                                    {PSPCB_RELEASE, 1},
+                                    {PSPCB_RELEASE, 2}}));
+    g_pCallbacks = nullptr;
+}
+
 TEST_F(PropertySheetTest, ASheetThatCannotBeMadeFails) {
     header.nPages = 0;
     EXPECT_EQ(PropertySheetA(&header), -1);
@@ -540,13 +604,15 @@ TEST_F(PropertySheetTest, APagesControlsTakeClicksAndStayVisibleOverTheTabStrip)
 
 // The selected tab runs into the panel; Apply's caption is black only when enabled.
 TEST_F(PropertySheetTest, TheSelectedTabJoinsThePanelAndApplyLooksDisabled) {
+    // Composes the screen once for the whole count.
     auto blackIn = [&](HWND hWnd) {
+        gyro::gfx::Surface shot = screen.ComposeScreen();
         RECT rc;
         GetWindowRect(hWnd, &rc);
         INT n = 0;
         for (INT y = rc.top + 2; y < rc.bottom - 2; ++y)
             for (INT x = rc.left + 2; x < rc.right - 2; ++x)
-                n += At(x, y) == kBlack;
+                n += gyro::gfx::ToColorRef(shot.Row(y)[x]) == kBlack;
         return n;
     };
     Run({[&] { ClickTab(1); },
@@ -570,7 +636,6 @@ TEST_F(PropertySheetTest, TheSelectedTabJoinsThePanelAndApplyLooksDisabled) {
          },
          [&] {
              EXPECT_GT(blackIn(GetDlgItem(Sheet(), ID_APPLY_NOW)), 0);
-             screen.SaveScreenPng("/tmp/sheet/look.png");
              screen.Key(VK_ESCAPE);
          }});
 }
