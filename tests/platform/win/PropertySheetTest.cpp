@@ -434,6 +434,30 @@ TEST_F(PropertySheetTest, TabRunsIntoThePageAndCtrlTabGoesRoundThePages) {
     EXPECT_EQ(tabs, (std::vector<INT>{0, 0, 0, 0, 0, 1, 2, 0, 2, 1, 2}));
 }
 
+// Alt with a letter reaches the controls of the page shown, never those of a hidden one.
+TEST_F(PropertySheetTest, MnemonicsReachTheControlsOfThePageShown) {
+    auto alt = [&](UINT uVk) { Chord({VK_MENU}, uVk); };
+    HWND hOne;
+    Run({[&] {
+             hOne = GetDlgItem(script.hPages[0], 310);
+             alt('O');
+         },
+         [&] {
+             EXPECT_EQ(GetFocus(), hOne);
+             EXPECT_EQ(SendMessageA(hOne, BM_GETCHECK, 0, 0), BST_CHECKED);
+             Chord({VK_CONTROL}, VK_TAB);
+         },
+         [&] {
+             EXPECT_EQ(FocusId(), 320);
+             alt('O');
+         },
+         [&] {
+             EXPECT_EQ(SendMessageA(hOne, BM_GETCHECK, 0, 0), BST_CHECKED) << "hidden";
+             EXPECT_EQ(FocusId(), 320);
+             screen.Key(VK_ESCAPE);
+         }});
+}
+
 TEST_F(PropertySheetTest, AModelessSheetWorksByClicksAndGoesWithOk) {
     header.dwFlags |= PSH_MODELESS;
     auto hSheet = HWND(static_cast<std::uint32_t>(PropertySheetA(&header)));
