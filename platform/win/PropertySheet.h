@@ -65,7 +65,9 @@ struct PROPSHEETHEADERA {
 // buttons exist before the first page is made; each page is made the first time it is
 // shown (its template's caption, system menu and frame dropped, made a WS_EX_CONTROLPARENT
 // child, so Tab runs through its controls). Changing the page asks the page shown with
-// PSN_KILLACTIVE (a non-zero answer keeps it), then tells the new one PSN_SETACTIVE.
+// PSN_KILLACTIVE (a non-zero answer keeps it), then tells the new one PSN_SETACTIVE
+// (whose answer is not looked at) and shows it; the focus follows into the new page when
+// it was in the old one.
 // OK and Apply: PSN_KILLACTIVE to the page shown, then PSN_APPLY (lParam TRUE for OK)
 // to every page made, in order; PSNRET_INVALID shows that page and stops,
 // PSNRET_INVALID_NOCHANGEPAGE stops. Cancel: PSN_QUERYCANCEL (non-zero stops), then

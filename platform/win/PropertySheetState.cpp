@@ -82,6 +82,7 @@ bool IsKeyDown(UINT uVk) {
 PropertySheetState::PropertySheetState(const PROPSHEETHEADERA& header) : m_header(header) {
     m_strCaption = header.pszCaption ? header.pszCaption : "";
     m_header.pszCaption = nullptr;
+    m_header.ppsp = nullptr; // the caller's; the pages are copied below
     m_pages.resize(header.ppsp ? header.nPages : 0);
     for (std::size_t i = 0; i < m_pages.size(); ++i) {
         SheetPage& page = m_pages[i];
@@ -91,7 +92,7 @@ PropertySheetState::PropertySheetState(const PROPSHEETHEADERA& header) : m_heade
         page.psp.pResource = &page.page; // stays valid: the vector is never resized again
         page.strTitle = (page.psp.dwFlags & PSP_USETITLE) && page.psp.pszTitle ? page.psp.pszTitle
                                                                                : page.page.caption;
-        page.psp.pszTitle = nullptr;
+        page.psp.pszTitle = (page.psp.dwFlags & PSP_USETITLE) ? page.strTitle.c_str() : nullptr;
         page.page.style = (page.page.style & ~kPageDropped) | kPageAdded;
         page.page.exStyle &= ~WS_EX_DLGMODALFRAME;
     }

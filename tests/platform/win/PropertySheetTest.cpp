@@ -40,6 +40,7 @@ std::ostream& operator<<(std::ostream& os, const Event& e) {
 struct PageScript {
     std::vector<Event> events;
     HWND hPages[3];
+    std::string titles[3]; // the title in the page's copy of its PROPSHEETPAGE
     HWND hSheet;
     // A page's answer to a notification; nullopt leaves it to the dialog manager (0).
     std::function<std::optional<LRESULT>(INT iPage, UINT uCode)> answer;
@@ -69,7 +70,9 @@ std::optional<Ev> EventOf(UINT uCode) {
 INT_PTR PageProc(HWND hPage, UINT uMsg, WPARAM, LPARAM lParam) {
     PageScript& script = *g_pScript;
     if (uMsg == WM_INITDIALOG) {
-        auto iPage = static_cast<INT>(reinterpret_cast<const PROPSHEETPAGEA*>(lParam)->lParam);
+        const auto& psp = *reinterpret_cast<const PROPSHEETPAGEA*>(lParam);
+        auto iPage = static_cast<INT>(psp.lParam);
+        script.titles[iPage] = psp.pszTitle ? psp.pszTitle : "";
         SetWindowLongPtrA(hPage, DWLP_USER, iPage);
         script.hPages[iPage] = hPage;
         script.hSheet = GetParent(hPage);
@@ -258,6 +261,7 @@ TEST_F(PropertySheetTest, PagesAreMadeWhenFirstShownAndOkAppliesOnlyThose) {
               (Events{{0, Ev::KillActive}, {0, Ev::Apply, TRUE}, {2, Ev::Apply, TRUE}}))
         << "the page never shown gets nothing";
     EXPECT_FALSE(script.hPages[1]);
+    EXPECT_EQ(script.titles[2], "Custom") << "the sheet's copy keeps its title";
 }
 
 // A page keeps itself shown with a non-zero DWLP_MSGRESULT for PSN_KILLACTIVE; a
