@@ -264,6 +264,16 @@ TEST_F(PropertySheetTest, PagesAreMadeWhenFirstShownAndOkAppliesOnlyThose) {
     EXPECT_EQ(script.titles[2], "Custom") << "the sheet's copy keeps its title";
 }
 
+// The window's close box is Cancel.
+TEST_F(PropertySheetTest, ClosingTheSheetsWindowCancelsIt) {
+    INT_PTR result = Run({[&] {
+        TakeEvents();
+        screen.RequestClose(Sheet());
+    }});
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(TakeEvents(), (std::vector<Event>{{0, Ev::QueryCancel}, {0, Ev::Reset}}));
+}
+
 // A page keeps itself shown with a non-zero DWLP_MSGRESULT for PSN_KILLACTIVE; a
 // procedure that answers TRUE but leaves the result at 0 lets go.
 TEST_F(PropertySheetTest, APageCanRefuseToBeLeftByTabOkOrCtrlTab) {
