@@ -564,6 +564,29 @@ TEST_F(PropertySheetTest, CallbacksSeeTheSheetStandAndEachPageMadeAndReleased) {
     g_pCallbacks = nullptr;
 }
 
+// What the class framework sends: PSM_SETCURSEL as a tab, PSM_APPLY and PSM_PRESSBUTTON
+// as the buttons (here on a modeless sheet, which needs no loop).
+TEST_F(PropertySheetTest, TheSheetsMessagesActAsItsTabsAndButtons) {
+    using Events = std::vector<Event>;
+    header.dwFlags |= PSH_MODELESS;
+    auto hSheet = HWND(static_cast<std::uint32_t>(PropertySheetA(&header)));
+    ASSERT_TRUE(hSheet);
+    TakeEvents();
+    EXPECT_EQ(SendMessageA(hSheet, PSM_SETCURSEL, 2, 0), TRUE);
+    EXPECT_EQ(TakeEvents(), (Events{{0, Ev::KillActive}, {2, Ev::Init}, {2, Ev::SetActive}}));
+    EXPECT_EQ(SelectedTab(), 2);
+    EXPECT_EQ(SendMessageA(hSheet, PSM_SETCURSEL, 7, 0), FALSE);
+    EXPECT_EQ(SendMessageA(hSheet, PSM_GETTABCONTROL, 0, 0), static_cast<LRESULT>(Tabs().value));
+    EXPECT_EQ(SendMessageA(hSheet, PSM_APPLY, 0, 0), TRUE);
+    EXPECT_EQ(TakeEvents(), (Events{{2, Ev::KillActive},
+                                    {0, Ev::Apply, FALSE},
+                                    {2, Ev::Apply, FALSE},
+                                    {2, Ev::SetActive}}));
+    SendMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    EXPECT_EQ(TakeEvents(), (Events{{2, Ev::QueryCancel}, {0, Ev::Reset}, {2, Ev::Reset}}));
+    EXPECT_FALSE(IsWindow(hSheet));
+}
+
 TEST_F(PropertySheetTest, ASheetThatCannotBeMadeFails) {
     header.nPages = 0;
     EXPECT_EQ(PropertySheetA(&header), -1);
