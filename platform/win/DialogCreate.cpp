@@ -180,6 +180,15 @@ SIZE FontBaseUnits(HFONT hFont) {
     return SIZE{cx > 0 ? cx : 6, tm.tmHeight > 0 ? tm.tmHeight : 13};
 }
 
+SIZE DialogTemplateSize(const DialogTemplate& dlg) {
+    HFONT hFont = CreateTemplateFont(dlg);
+    SIZE units = FontBaseUnits(hFont ? hFont : HFONT(GetStockObject(DEFAULT_GUI_FONT)));
+    if (hFont)
+        DeleteObject(HGDIOBJ(hFont));
+    RECT rc = ToPixels(units, 0, 0, dlg.cx, dlg.cy);
+    return SIZE{rc.right, rc.bottom};
+}
+
 HWND CreateDialogFromTemplate(HINSTANCE hInstance, const DialogTemplate* pTemplate, HWND hWndParent,
                               DLGPROC lpDialogFunc, LPARAM dwInitParam, bool bModal) {
     if (!pTemplate)

@@ -133,11 +133,10 @@ void ActOnMnemonic(HWND hDlg, HWND hCtl) {
         SendMessageA(hCtl, BM_CLICK, 0, 0);
 }
 
-// Searches the controls after the focus, wrapping, so a repeated mnemonic visits each.
+// Searches the controls (a sheet's page's too) after the focus, wrapping, so a repeated
+// mnemonic visits each.
 bool OnMnemonic(HWND hDlg, char c) {
-    std::vector<HWND> controls;
-    for (HWND h = GetWindow(hDlg, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
-        controls.push_back(h);
+    std::vector<HWND> controls = DialogControls(hDlg);
     std::size_t n = controls.size();
     std::size_t start = n;
     HWND hFocus = GetFocus();

@@ -47,12 +47,6 @@ void AddControls(HWND hParent, std::vector<HWND>& controls) {
     }
 }
 
-std::vector<HWND> Controls(HWND hDlg) {
-    std::vector<HWND> controls;
-    AddControls(hDlg, controls);
-    return controls;
-}
-
 // The index of hCtl, or of its nearest ancestor among the controls; -1 when none is.
 std::ptrdiff_t IndexOf(const std::vector<HWND>& controls, HWND hDlg, HWND hCtl) {
     for (HWND h = hCtl; h && h != hDlg; h = GetAncestor(h, GA_PARENT)) {
@@ -80,6 +74,12 @@ HWND Step(const std::vector<HWND>& controls, std::ptrdiff_t first, std::ptrdiff_
 
 } // namespace
 
+std::vector<HWND> gyro::win::DialogControls(HWND hDlg) {
+    std::vector<HWND> controls;
+    AddControls(hDlg, controls);
+    return controls;
+}
+
 BOOL MapDialogRect(HWND hDlg, RECT* lpRect) {
     if (!lpRect || !IsWindow(hDlg))
         return FALSE;
@@ -100,7 +100,7 @@ BOOL MapDialogRect(HWND hDlg, RECT* lpRect) {
 HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
     if (!IsWindow(hDlg))
         return nullptr;
-    std::vector<HWND> controls = Controls(hDlg);
+    std::vector<HWND> controls = DialogControls(hDlg);
     if (controls.empty())
         return hCtl;
     auto n = static_cast<std::ptrdiff_t>(controls.size());
@@ -118,7 +118,7 @@ HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
 HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
     if (!IsWindow(hDlg))
         return nullptr;
-    std::vector<HWND> controls = Controls(hDlg);
+    std::vector<HWND> controls = DialogControls(hDlg);
     if (controls.empty())
         return hCtl;
     std::ptrdiff_t at = hCtl ? IndexOf(controls, hDlg, hCtl) : 0;

@@ -5,6 +5,8 @@
 #include "Control.h"
 #include "Dialog.h"
 
+#include <vector>
+
 namespace gyro::win {
 
 class DialogState : public Control {
@@ -25,6 +27,11 @@ public:
 DialogState* DialogOf(HWND hWnd);
 // The average character width (of the 52 letters, rounded) and the height of a font.
 SIZE FontBaseUnits(HFONT hFont);
+// The client size in pixels of a dialog made from the template (its own font's units).
+SIZE DialogTemplateSize(const DialogTemplate& dlg);
+// The dialog's controls in tab order: its children from the top, those of a visible
+// WS_EX_CONTROLPARENT child (a property sheet's page) in its place.
+std::vector<HWND> DialogControls(HWND hDlg);
 // Moves the focus inside a dialog as its keys do: an edit control's text is selected.
 void SetDialogFocus(HWND hCtl);
 // Builds a dialog from the template (DialogBox* and CreateDialog* differ only by bModal:

@@ -8,5 +8,6 @@
 #include "Menu.h"
 #include "MessageLoop.h"
 #include "Paint.h"
+#include "PropertySheet.h"
 #include "Toolbar.h"
 #include "Window.h"
