@@ -3,6 +3,7 @@
 
 #include "Backend.h"
 #include "Dialog.h"
+#include "FileDialog.h"
 #include "Input.h"
 #include "Menu.h"
 #include "MessageLoop.h"
