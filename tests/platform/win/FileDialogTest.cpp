@@ -8,9 +8,10 @@
 #include "tests/support/TempDir.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -267,33 +268,43 @@ TEST_F(FileDialogTest, SavingOverAFileAsksFirstAndNoKeepsTheDialog) {
     EXPECT_EQ(std::string(szFile), root + "/fresh.obj");
 }
 
-TEST_F(FileDialogTest, AMissingFolderOrFileOrAnUnreadableFileIsSaidAndTheDialogStays) {
-    ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
-    std::string strLocked = root + "/locked.obj";
+// A file no one may read: one of the test's own with no permissions, or for root, whom
+// permissions do not hold, a write-only kernel setting when there is one.
+std::string UnreadableFile(const std::string& strFolder) {
+    std::string strLocked = strFolder + "/locked.obj";
     Touch(strLocked);
     chmod(strLocked.c_str(), 0);
-    bool bCanReadAnyway = geteuid() == 0; // permissions do not hold for root
+    for (const std::string& strPath : {strLocked, std::string("/proc/sys/vm/compact_memory")}) {
+        std::FILE* pFile = std::fopen(strPath.c_str(), "rb");
+        if (!pFile && errno == EACCES)
+            return strPath;
+        if (pFile)
+            std::fclose(pFile);
+    }
+    return "";
+}
+
+TEST_F(FileDialogTest, AMissingFolderOrFileOrAnUnreadableFileIsSaidAndTheDialogStays) {
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+    std::string strUnreadable = UnreadableFile(root);
     std::vector<std::string> said;
-    std::vector<std::function<void()>> steps = {
-        [&] { TypeName("nowhere/x.obj"); },
-        [&] { said.push_back(PromptShown()), screen.Key(VK_RETURN); },
-        [&] { TypeName("missing.obj"); },
-        [&] { said.push_back(PromptShown()), screen.Key(VK_RETURN); },
-        [&] { TypeName(root + "/nowhere/"); },
-        [&] { said.push_back(PromptShown()), screen.Key(VK_RETURN); }};
-    if (!bCanReadAnyway) {
-        steps.push_back([&] { TypeName("locked.obj"); });
-        steps.push_back([&] { said.push_back(PromptShown()), screen.Key(VK_RETURN); });
+    auto note = [&] { said.push_back(PromptShown()), screen.Key(VK_RETURN); };
+    std::vector<std::function<void()>> steps = {[&] { TypeName("nowhere/x.obj"); },    note,
+                                                [&] { TypeName("missing.obj"); },      note,
+                                                [&] { TypeName(root + "/nowhere/"); }, note};
+    if (!strUnreadable.empty()) {
+        steps.push_back([&] { TypeName(strUnreadable); });
+        steps.push_back(note);
     }
     steps.push_back([&] { ClickItem(IDCANCEL); });
     ASSERT_FALSE(Run(false, steps));
     EXPECT_EQ(CommDlgExtendedError(), 0u);
-    ASSERT_EQ(said.size(), bCanReadAnyway ? 3u : 4u);
+    ASSERT_EQ(said.size(), strUnreadable.empty() ? 3u : 4u);
     EXPECT_EQ(said[0], "The folder " + root + "/nowhere does not exist.");
     EXPECT_EQ(said[1], "The file " + root + "/missing.obj does not exist.");
     EXPECT_EQ(said[2], "The folder " + root + "/nowhere does not exist.");
-    if (!bCanReadAnyway) {
-        EXPECT_EQ(said[3], "The file " + strLocked + " cannot be read: Permission denied.");
+    if (!strUnreadable.empty()) {
+        EXPECT_EQ(said[3], "The file " + strUnreadable + " cannot be read: Permission denied.");
     }
 }
 
