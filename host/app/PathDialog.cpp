@@ -231,14 +231,6 @@ INT RunDialog(HWND hOwner, DialogState& state) {
 
 } // namespace
 
-std::optional<std::string> AskForPath(HWND hOwner, const std::string& strPrompt,
-                                      const std::string& strInitial) {
-    DialogState state{strPrompt, strInitial, true};
-    if (RunDialog(hOwner, state) != kOk || state.strText.empty())
-        return std::nullopt;
-    return state.strText;
-}
-
 void ShowMessage(HWND hOwner, const std::string& strMessage) {
     DialogState state{strMessage, "", false};
     state.iHeight = MessageHeight(strMessage);

@@ -13,9 +13,6 @@
 
 namespace gyro::app {
 
-// The text accepted, or nothing when declined. Runs a modal loop over hOwner.
-std::optional<std::string> AskForPath(HWND hOwner, const std::string& strPrompt,
-                                      const std::string& strInitial);
 void ShowMessage(HWND hOwner, const std::string& strMessage);
 // Shows the fraction done of work that runs elsewhere, until fnDone reports it finished;
 // Cancel or Escape asks the work to stop through bCancel and waits for it to.

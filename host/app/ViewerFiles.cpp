@@ -1,4 +1,5 @@
 // Models, sessions, screenshots and the camera as text.
+#include "FileChoice.h"
 #include "FramePng.h"
 #include "OutputFile.h"
 #include "SessionFile.h"
@@ -187,28 +188,42 @@ bool Viewer::SaveCamera(const std::string& strPath) {
     return true;
 }
 
+namespace {
+
+// The dialog starts in the folder used last, which the choice then becomes.
+std::optional<std::string> AskInLastFolder(HWND hOwner, const FileQuestion& question,
+                                           std::string& strLastDir) {
+    std::optional<std::string> path = AskForFile(hOwner, question, strLastDir);
+    if (path)
+        strLastDir = path->substr(0, path->find_last_of('/') + 1);
+    return path;
+}
+
+} // namespace
+
 void Viewer::AskAndOpen() {
-    if (std::optional<std::string> path = AskForPath(Frame(), "Open a model file:", m_strLastDir)) {
-        m_strLastDir = path->substr(0, path->find_last_of('/') + 1);
+    if (std::optional<std::string> path =
+            AskInLastFolder(Frame(), {"Open a model", FileKind::kModel, false, ""}, m_strLastDir))
         OpenModel(*path, m_bKeepCamera);
-    }
 }
 
 void Viewer::AskAndSaveSession() {
-    if (std::optional<std::string> path =
-            AskForPath(Frame(), "Save the session as:", m_strLastDir + "view.gyrosession"))
+    if (std::optional<std::string> path = AskInLastFolder(
+            Frame(), {"Save the session", FileKind::kSession, true, "view.gyrosession"},
+            m_strLastDir))
         SaveSession(*path);
 }
 
 void Viewer::AskAndRestoreSession() {
-    if (std::optional<std::string> path =
-            AskForPath(Frame(), "Restore the session from:", m_strLastDir + "view.gyrosession"))
+    if (std::optional<std::string> path = AskInLastFolder(
+            Frame(), {"Restore a session", FileKind::kSession, false, ""}, m_strLastDir))
         RestoreSession(*path);
 }
 
 void Viewer::AskAndSaveScreenshot() {
-    if (std::optional<std::string> path =
-            AskForPath(Frame(), "Save the 3D view as PNG:", m_strLastDir + "view.png")) {
+    if (std::optional<std::string> path = AskInLastFolder(
+            Frame(), {"Save the 3D view as PNG", FileKind::kPicture, true, "view.png"},
+            m_strLastDir)) {
         if (SaveFrame(*path))
             m_pWindow->SetStatusText("Saved " + *path);
     }

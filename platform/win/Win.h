@@ -4,6 +4,7 @@
 #include "Backend.h"
 #include "ColorDialog.h"
 #include "Dialog.h"
+#include "FileDialog.h"
 #include "Input.h"
 #include "Menu.h"
 #include "MessageLoop.h"

@@ -1,6 +1,6 @@
 // What the viewer shows and offers: overlays in the frames, the menus and the toolbar
 // with the mode's states, the context menu, the inactive mode, the display modes, the
-// component's registration and the path dialog.
+// component's registration and the file commands through the file dialog.
 #include "E2eFixture.h"
 
 #include "host/app/AppCommands.h"
@@ -231,21 +231,104 @@ TEST_F(FrameTest, EdgesShowInTheFrameWhenSwitchedOn) {
     EXPECT_GT(iDiffering, 20);
 }
 
-TEST_F(FrameTest, ThePathDialogTakesTypedTextAndEnter) {
-    std::optional<std::string> typed;
+// The file dialog that has the focus, its fields and list, driven as a user would.
+class FileDialogDriver {
+public:
+    explicit FileDialogDriver(HeadlessBackend& screen) : m_screen(screen) {}
+    static HWND Dialog() { return GetAncestor(GetFocus(), GA_ROOT); }
+    static std::string Text(INT iId) {
+        char sz[1024] = {};
+        GetDlgItemTextA(Dialog(), iId, sz, sizeof sz);
+        return sz;
+    }
+    static std::string FolderShown() {
+        HWND hCombo = GetDlgItem(Dialog(), kFileDialogFolderChoice);
+        char sz[1024] = {};
+        SendMessageA(hCombo, CB_GETLBTEXT, WPARAM(SendMessageA(hCombo, CB_GETCURSEL, 0, 0)),
+                     reinterpret_cast<LPARAM>(sz));
+        return sz;
+    }
+    static std::vector<std::string> Rows() {
+        HWND hList = GetDlgItem(Dialog(), kFileDialogList);
+        std::vector<std::string> rows;
+        for (LRESULT i = 0; i < SendMessageA(hList, LB_GETCOUNT, 0, 0); ++i) {
+            char sz[512] = {};
+            SendMessageA(hList, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(sz));
+            rows.push_back(sz);
+        }
+        return rows;
+    }
+    // Clicks into the name field, replaces its text and presses Enter.
+    void Type(const std::string& strText) {
+        RECT rc;
+        GetWindowRect(GetDlgItem(Dialog(), kFileDialogName), &rc);
+        m_screen.Click((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+        m_screen.KeyDown(VK_CONTROL);
+        m_screen.Key('A');
+        m_screen.KeyUp(VK_CONTROL);
+        m_screen.Key(VK_DELETE);
+        m_screen.Text(strText);
+        m_screen.Key(VK_RETURN);
+    }
+
+private:
+    HeadlessBackend& m_screen;
+};
+
+// Open, Save Session, Restore Session and Save Screenshot ask through the file dialog,
+// each starting in the folder used last; Cancel changes nothing.
+TEST_F(FrameTest, TheFileCommandsGoThroughTheFileDialog) {
+    std::filesystem::create_directory(m_dir.Path() / "models");
+    std::string strFolder = (m_dir.Path() / "models").string();
+    WriteBoxStl(strFolder + "/wide.stl", {0, 0, 0}, {3, 1, 1});
+    FileDialogDriver dialog(Screen());
+    std::shared_ptr<const host::Scene> pBefore = m_pViewer->Scene();
+    Screen().WhenIdle([&] { Screen().Key(VK_ESCAPE); });
+    m_pViewer->OnCommand(ID_APP_OPEN);
+    EXPECT_EQ(m_pViewer->Scene(), pBefore) << "Cancel opens nothing";
+
+    std::vector<std::string> rows;
+    std::string strTitle;
     Screen().WhenIdle([&] {
-        Screen().Text("new.gyrosession");
-        Screen().Key(VK_BACK);
+        char sz[64] = {};
+        GetWindowTextA(dialog.Dialog(), sz, sizeof sz);
+        strTitle = sz;
+        dialog.Type(strFolder); // into the folder
+    });
+    Screen().WhenIdle([&] {
+        rows = dialog.Rows();
+        dialog.Type("wide.stl");
+    });
+    m_pViewer->OnCommand(ID_APP_OPEN);
+    EXPECT_EQ(strTitle, "Open a model");
+    EXPECT_THAT(rows, ElementsAre("[..]", "wide.stl"));
+    EXPECT_NE(m_pViewer->Scene(), pBefore);
+    EXPECT_EQ(m_pViewer->Scene()->MeshCount(), 1u);
+
+    Camera saved = Cam();
+    std::string strStart, strName;
+    Screen().WhenIdle([&] {
+        strStart = dialog.FolderShown();
+        strName = dialog.Text(kFileDialogName);
         Screen().Key(VK_RETURN);
     });
-    typed = AskForPath(m_pViewer->Frame(), "Save the session as:", "");
-    EXPECT_EQ(typed, "new.gyrosessio");
+    m_pViewer->OnCommand(ID_APP_SAVE_SESSION);
+    EXPECT_EQ(strStart, strFolder) << "the folder of the model opened";
+    EXPECT_EQ(strName, "view.gyrosession");
+    EXPECT_TRUE(std::filesystem::exists(strFolder + "/view.gyrosession"));
+
     Screen().WhenIdle([&] {
-        Screen().Text("x");
-        Screen().Key(VK_ESCAPE);
+        rows = dialog.Rows();
+        dialog.Type("view.gyrosession");
     });
-    EXPECT_FALSE(AskForPath(m_pViewer->Frame(), "Open:", "a"));
-    EXPECT_TRUE(IsWindowEnabled(m_pViewer->Frame()));
+    Place({0, 0, 30}, {0, 0, 0});
+    m_pViewer->OnCommand(ID_APP_RESTORE_SESSION);
+    EXPECT_THAT(rows, ElementsAre("[..]", "view.gyrosession")) << "sessions only";
+    ExpectNear(Cam().eye, saved.eye, 1e-6, "the session's camera is back");
+
+    Screen().WhenIdle([&] { dialog.Type("shot"); }); // the PNG extension is added
+    m_pViewer->OnCommand(ID_APP_SCREENSHOT);
+    EXPECT_TRUE(std::filesystem::exists(strFolder + "/shot.png"));
 }
 
 TEST_F(FrameTest, TheProgressBarStaysUntilTheWorkEndsAndEscapeAsksItToStop) {

@@ -1,6 +1,6 @@
 // The viewer in a real window on a private X server: the scene, the Navigation menu
 // and the toolbar are on the screen, the first frame shown is the whole window, and a
-// model opened through the menu's dialog is drawn.
+// model opened through the file dialog is drawn.
 #include "E2eFixture.h"
 #include "XScreen.h"
 #include "XvfbServer.h"
@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -85,13 +87,16 @@ TEST(WindowTest, TheRealWindowShowsTheSceneTheNavigationMenuAndTheToolbar) {
 class RealWindowTest : public WindowViewerTest {
 protected:
     // Pushes what typing the text and pressing Enter gives.
-    static void TypeLine(const std::string& strText) {
+    static void TypeText(const std::string& strText) {
         SDL_Event text{};
         text.type = SDL_TEXTINPUT;
         for (char ch : strText) {
             text.text.text[0] = ch;
             SDL_PushEvent(&text);
         }
+    }
+    static void TypeLine(const std::string& strText) {
+        TypeText(strText);
         SDL_Event key{};
         key.type = SDL_KEYDOWN;
         key.key.keysym.sym = SDLK_RETURN;
@@ -158,31 +163,151 @@ TEST_F(RealWindowTest, ClosingTheWindowEndsTheViewerCleanly) {
     m_pViewer.reset();
 }
 
-// Ctrl+O opens the dialog while O is still down; the O typed next into the path is the
-// path's first character, not taken for the shortcut's key still held.
+void PushKey(Uint32 uType, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = uType;
+    event.key.keysym.sym = sym;
+    event.key.keysym.mod = mod;
+    SDL_PushEvent(&event);
+}
+
+void PushCtrlO() {
+    PushKey(SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL);
+    PushKey(SDL_KEYDOWN, SDLK_o, KMOD_LCTRL);
+    PushKey(SDL_KEYUP, SDLK_o, KMOD_LCTRL);
+    PushKey(SDL_KEYUP, SDLK_LCTRL);
+}
+
+// What a timer sees of the file dialog while it runs in the window. Once the dialog
+// shows what is waited for, the timer acts (once); the dialog is cancelled when that
+// never comes.
+struct FileDialogWatch {
+    std::function<bool(HWND hDlg)> fnReady;
+    std::function<void(HWND hDlg)> fnAct;
+    bool bActed = false;
+    bool bGaveUp = false;
+    int iTicks = 0;
+};
+FileDialogWatch* g_pFileWatch = nullptr;
+
+void WatchFileDialog(HWND, UINT, UINT_PTR, DWORD) {
+    FileDialogWatch& watch = *g_pFileWatch;
+    HWND hDlg = GetAncestor(GetFocus(), GA_ROOT);
+    if (watch.bActed || !GetDlgItem(hDlg, kFileDialogName))
+        return;
+    if (watch.fnReady(hDlg)) {
+        watch.bActed = true;
+        watch.fnAct(hDlg);
+    } else if (++watch.iTicks > 250) {
+        watch.bGaveUp = true;
+        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    }
+}
+
+std::string NameTyped(HWND hDlg) {
+    char sz[512] = {};
+    GetDlgItemTextA(hDlg, kFileDialogName, sz, sizeof sz);
+    return sz;
+}
+
+std::vector<std::string> ListRows(HWND hDlg) {
+    HWND hList = GetDlgItem(hDlg, kFileDialogList);
+    std::vector<std::string> rows;
+    for (LRESULT i = 0; i < SendMessageA(hList, LB_GETCOUNT, 0, 0); ++i) {
+        char sz[512] = {};
+        SendMessageA(hList, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(sz));
+        rows.push_back(sz);
+    }
+    return rows;
+}
+
+// Ctrl+O opens the dialog while O is still down; the O typed next into the name field is
+// the name's first character, not taken for the shortcut's key still held.
 TEST_F(RealWindowTest, TheFirstKeyTypedAfterTheShortcutReachesTheDialog) {
     gyro::PumpMessages();
-    auto key = [](Uint32 uType, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
-        SDL_Event event{};
-        event.type = uType;
-        event.key.keysym.sym = sym;
-        event.key.keysym.mod = mod;
-        SDL_PushEvent(&event);
-    };
-    key(SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL);
-    key(SDL_KEYDOWN, SDLK_o, KMOD_LCTRL);
-    key(SDL_KEYUP, SDLK_o, KMOD_LCTRL);
-    key(SDL_KEYUP, SDLK_LCTRL);
-    key(SDL_KEYDOWN, SDLK_o);
-    TypeLine("o-missing.stl"); // Enter accepts the path, which cannot be read ...
-    key(SDL_KEYUP, SDLK_o);
-    key(SDL_KEYDOWN, SDLK_RETURN); // ... and Enter closes the message that says so.
-    key(SDL_KEYUP, SDLK_RETURN);
-    for (int i = 0; i < 20 && m_pViewer->Messages().size() < 2; ++i)
+    std::string strSeen;
+    FileDialogWatch watch{[](HWND hDlg) { return NameTyped(hDlg).size() >= 13; },
+                          [&](HWND hDlg) {
+                              strSeen = NameTyped(hDlg);
+                              PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+                              PushKey(SDL_KEYUP, SDLK_ESCAPE);
+                          }};
+    g_pFileWatch = &watch;
+    UINT_PTR idTimer = SetTimer(HWND(), 0, 20, WatchFileDialog);
+    PushCtrlO();
+    PushKey(SDL_KEYDOWN, SDLK_o);
+    TypeText("o-missing.stl");
+    PushKey(SDL_KEYUP, SDLK_o);
+    for (int i = 0; i < 20 && !watch.bActed && !watch.bGaveUp; ++i)
         gyro::PumpMessages();
-    ASSERT_FALSE(m_pViewer->Messages().empty());
-    EXPECT_EQ(m_pViewer->Messages().back().rfind("cannot read o-missing.stl", 0), 0u)
-        << m_pViewer->Messages().back();
+    KillTimer(HWND(), idTimer);
+    g_pFileWatch = nullptr;
+    EXPECT_TRUE(watch.bActed);
+    EXPECT_EQ(strSeen, "o-missing.stl");
+    EXPECT_EQ(GetDlgItem(GetAncestor(GetFocus(), GA_ROOT), kFileDialogName), HWND())
+        << "Escape closed the dialog";
+}
+
+// Ctrl+O, a folder typed into the name field, then the list by keyboard (Shift+Tab to
+// it, Down to the model, Enter): the model is drawn. GYRO_E2E_SHOTS names a folder that
+// gets the dialog's and the window's pictures.
+TEST_F(RealWindowTest, AModelIsOpenedThroughTheFileDialog) {
+    std::filesystem::create_directory(m_dir.Path() / "models");
+    std::string strFolder = (m_dir.Path() / "models").string();
+    WriteBoxStl(strFolder + "/box.stl", {0, 0, 0}, {1, 1, 1});
+    std::filesystem::create_directory(m_dir.Path() / "models" / "more");
+    const char* pszShots = std::getenv("GYRO_E2E_SHOTS");
+    std::string strShots = pszShots ? pszShots : m_dir.Path().string();
+    gyro::PumpMessages();
+    std::vector<std::string> rows;
+    bool bDialogSaved = false;
+    int iReadyTicks = 0; // the dialog gets a few ticks to be shown before its picture
+    FileDialogWatch watch{[&](HWND hDlg) {
+                              iReadyTicks += ListRows(hDlg).size() == 3;
+                              return iReadyTicks > 5;
+                          },
+                          [&](HWND hDlg) {
+                              rows = ListRows(hDlg);
+                              bDialogSaved = m_pDisplay->SaveWindowPng(
+                                  hDlg, strShots + "/file-dialog-x11.png");
+                              PushKey(SDL_KEYDOWN, SDLK_LSHIFT, KMOD_LSHIFT);
+                              PushKey(SDL_KEYDOWN, SDLK_TAB, KMOD_LSHIFT);
+                              PushKey(SDL_KEYUP, SDLK_TAB, KMOD_LSHIFT);
+                              PushKey(SDL_KEYUP, SDLK_LSHIFT);
+                              for (int i = 0; i < 3; ++i) {
+                                  PushKey(SDL_KEYDOWN, SDLK_DOWN);
+                                  PushKey(SDL_KEYUP, SDLK_DOWN);
+                              }
+                              PushKey(SDL_KEYDOWN, SDLK_RETURN);
+                              PushKey(SDL_KEYUP, SDLK_RETURN);
+                          }};
+    g_pFileWatch = &watch;
+    UINT_PTR idTimer = SetTimer(HWND(), 0, 20, WatchFileDialog);
+    std::shared_ptr<const Scene> pBefore = m_pViewer->Scene();
+    PushCtrlO();
+    TypeLine(strFolder);
+    for (int i = 0; i < 20 && m_pViewer->Scene() == pBefore && !watch.bGaveUp; ++i)
+        gyro::PumpMessages();
+    KillTimer(HWND(), idTimer);
+    g_pFileWatch = nullptr;
+    EXPECT_EQ(rows, (std::vector<std::string>{"[..]", "[more]", "box.stl"}));
+    EXPECT_TRUE(bDialogSaved);
+    ASSERT_NE(m_pViewer->Scene(), pBefore) << "the model was opened";
+    EXPECT_EQ(m_pViewer->Scene()->MeshCount(), 1u);
+
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int iFrames = m_pViewer->FramesDrawn();
+    while (m_pViewer->FramesDrawn() <= iFrames && std::chrono::steady_clock::now() < deadline) {
+        gyro::PumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(m_pDisplay->SaveWindowPng(m_pViewer->Frame(), strShots + "/opened-x11.png"));
+    FrameImage frame;
+    ASSERT_TRUE(m_pViewer->ReadFrame(frame));
+    std::uint32_t pxMiddle = frame.At(frame.cx / 2, frame.cy / 2);
+    std::uint32_t pxEdge = frame.At(2, frame.cy / 2);
+    EXPECT_GT(std::abs(Brightness(pxMiddle) - Brightness(pxEdge)), 30)
+        << std::hex << pxMiddle << " against the background's " << pxEdge;
 }
 
 // Dialogs and pop-ups shown through OpenGL, as SDL does on its own on many desktops: each
