@@ -2,7 +2,7 @@
 #include "FramePng.h"
 #include "SessionFile.h"
 #include "Viewer.h"
-#include "host/scene/Import.h"
+#include "host/scene/IsolatedImport.h"
 
 #include <algorithm>
 #include <atomic>
@@ -22,8 +22,9 @@ bool Viewer::OpenModel(const std::string& strPath, bool bKeepCamera) {
     host::ImportOptions options;
     options.progress = [&fraction](double f) { fraction.store(f); };
     options.pCancel = &bCancel;
-    std::future<host::ImportResult> reading = std::async(
-        std::launch::async, [&strPath, &options] { return host::ImportScene(strPath, options); });
+    std::future<host::ImportResult> reading = std::async(std::launch::async, [&strPath, &options] {
+        return host::ImportIsolated(strPath, options);
+    });
     auto isDone = [&reading] {
         return reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     };
