@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -242,7 +243,7 @@ public:
 
 private:
     pid_t m_pid;
-    bool m_bRefused = false;
+    std::atomic<bool> m_bRefused{false};
 };
 
 // The meshes in the shared memory. The worker can no longer change its size, so the
@@ -284,9 +285,12 @@ using Taken = std::variant<std::vector<Mesh>, Watched>;
 
 // The meshes of a worker that has sent their table: out of its memory, or, where this
 // process may not read that, out of shared memory the worker fills when asked.
-Taken TakeMeshes(const Watched& scene, WorkerWatch& watch, const WorkerProcess& process,
+Taken TakeMeshes(const Watched& scene, WorkerWatch& watch, WorkerProcess& process,
                  const Channels& channels, const WorkerLimits& limits, bool bSharedOnly) {
     std::string strReason;
+    // Its threads (such as those building picking trees nobody will use) would only take
+    // processors from this one while it copies.
+    process.Pause();
     if (!bSharedOnly) {
         WorkerMemory memory(process.Pid());
         if (std::optional<std::vector<Mesh>> meshes =
@@ -295,6 +299,7 @@ Taken TakeMeshes(const Watched& scene, WorkerWatch& watch, const WorkerProcess& 
         if (!memory.IsRefused())
             return Watched{Watched::Kind::Damaged};
     }
+    process.Resume();
     if (send(channels.control.Get(), &wire::kSendShared, 1, MSG_NOSIGNAL) != 1)
         return Watched{Watched::Kind::Damaged};
     Watched shared = watch.Watch();

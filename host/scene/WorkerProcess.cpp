@@ -169,6 +169,16 @@ void WorkerProcess::Kill() {
         kill(m_pid, SIGKILL);
 }
 
+void WorkerProcess::Pause() {
+    if (!m_bReaped)
+        kill(m_pid, SIGSTOP);
+}
+
+void WorkerProcess::Resume() {
+    if (!m_bReaped)
+        kill(m_pid, SIGCONT);
+}
+
 WorkerEnd WorkerProcess::Wait() {
     if (m_bReaped)
         return m_end;

@@ -44,6 +44,9 @@ public:
 
     // Ends it at once; it cannot be caught.
     void Kill();
+    // Stops all its threads, and lets them go on; its memory can be read meanwhile.
+    void Pause();
+    void Resume();
     // Waits until it has ended and is gone.
     WorkerEnd Wait();
     bool IsReaped() const { return m_bReaped; }

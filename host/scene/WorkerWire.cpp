@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <limits>
 #include <type_traits>
 
@@ -17,7 +18,7 @@ namespace {
 constexpr std::size_t kAlign = 8;
 constexpr char kPadding[kAlign] = {};
 // Arrays are copied and checked in steps of this many bytes, while they are in cache.
-constexpr std::size_t kStepBytes = std::size_t(1) << 20;
+constexpr std::size_t kStepBytes = std::size_t(4) << 20;
 
 constexpr std::uint64_t Padded(std::uint64_t bytes) {
     return (bytes + kAlign - 1) / kAlign * kAlign;
@@ -83,7 +84,8 @@ public:
     Decoder(MeshSource& source, std::uint64_t budget) : m_source(source), m_budget(budget) {}
 
     const char* Table(SceneTable table, std::vector<MeshRef>& refs) {
-        if (!Array(refs, table.address, table.meshCount, [](const MeshRef&) { return true; }))
+        if (!Spend(table.meshCount, sizeof(MeshRef)) ||
+            !Array(refs, table.address, table.meshCount, [](const MeshRef&) { return true; }))
             return "the table of meshes is not there";
         return nullptr;
     }
@@ -93,15 +95,27 @@ public:
         if (const char* reason = CheckHeader(h))
             return reason;
         mesh.name.resize(std::size_t(h.nameBytes));
-        if (!Spend(h.nameBytes) || !Read(ref.name, mesh.name.data(), mesh.name.size()))
+        if (!Spend(h.nameBytes, 1) || !Read(ref.name, mesh.name.data(), mesh.name.size()))
             return "a mesh's name is not there";
+        if (!Spend(h.positionCount, 2 * sizeof(Vec3f)) ||
+            !Spend(h.indexCount, sizeof(std::uint32_t)))
+            return "a mesh's arrays take more memory than the worker had";
         auto finite = [](Vec3f v) { return IsFinite(v); };
         auto inRange = [count = h.positionCount](std::uint32_t i) { return i < count; };
-        if (!Array(mesh.positions, ref.positions, h.positionCount, finite))
+        // A large mesh's arrays are copied side by side.
+        std::launch how =
+            h.positionCount >= kSideBySideFrom ? std::launch::async : std::launch::deferred;
+        std::future<bool> normals = std::async(
+            how, [&] { return Array(mesh.normals, ref.normals, h.positionCount, finite); });
+        std::future<bool> indices = std::async(
+            how, [&] { return Array(mesh.indices, ref.indices, h.indexCount, inRange); });
+        bool bPositions = Array(mesh.positions, ref.positions, h.positionCount, finite);
+        bool bNormals = normals.get(), bIndices = indices.get();
+        if (!bPositions)
             return "a mesh's positions are not there or not finite";
-        if (!Array(mesh.normals, ref.normals, h.positionCount, finite))
+        if (!bNormals)
             return "a mesh's normals are not there or not finite";
-        if (!Array(mesh.indices, ref.indices, h.indexCount, inRange))
+        if (!bIndices)
             return "a mesh's indices are not there or out of range";
         mesh.origin = {h.origin[0], h.origin[1], h.origin[2]};
         mesh.color = {h.color[0], h.color[1], h.color[2]};
@@ -110,10 +124,13 @@ public:
     }
 
 private:
-    bool Spend(std::uint64_t bytes) {
-        if (bytes > m_budget)
+    // Vertices from which a mesh's arrays are worth threads of their own.
+    static constexpr std::uint64_t kSideBySideFrom = 1 << 18;
+
+    bool Spend(std::uint64_t count, std::uint64_t size) {
+        if (count > m_budget / size)
             return false;
-        m_budget -= bytes;
+        m_budget -= count * size;
         return true;
     }
 
@@ -122,11 +139,9 @@ private:
     }
 
     // Copies count elements from the address into v, a step at a time, and checks each
-    // element of a step once it is here.
+    // element of a step once it is here. The count was spent from the budget.
     template <class T, class Check>
     bool Array(std::vector<T>& v, std::uint64_t address, std::uint64_t count, Check check) {
-        if (count > m_budget / sizeof(T) || !Spend(count * sizeof(T)))
-            return false;
         if (count * sizeof(T) > std::numeric_limits<std::uint64_t>::max() - address)
             return false;
         ReserveLarge(v, std::size_t(count));

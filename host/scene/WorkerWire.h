@@ -85,7 +85,8 @@ void EncodeShared(const Scene& scene, const std::function<void(const void*, std:
 class MeshSource {
 public:
     virtual ~MeshSource() = default;
-    // Exactly size bytes into p; false when they are not there.
+    // Exactly size bytes into p; false when they are not there. Called from several
+    // threads at once.
     virtual bool Read(std::uint64_t address, void* p, std::size_t size) = 0;
 };
 
