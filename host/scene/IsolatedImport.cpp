@@ -335,6 +335,12 @@ std::string HowItEnded(const WorkerEnd& end, const WorkerLimits& limits) {
     return "ended without a result, exit code " + std::to_string(end.exitCode);
 }
 
+ImportResult CannotStart(const std::filesystem::path& path, const std::filesystem::path& worker,
+                         const std::string& strReason) {
+    return Fail(path, "the program that reads model files cannot start (" + worker.string() + ": " +
+                          strReason + ")");
+}
+
 // The result of a worker that sent no meshes, once it is gone.
 ImportResult Failed(const std::filesystem::path& path, const Watched& watched,
                     WorkerProcess& process, const WorkerWatch& watch, const WorkerLimits& limits) {
@@ -348,9 +354,6 @@ ImportResult Failed(const std::filesystem::path& path, const Watched& watched,
     case Watched::Kind::Damaged:
     case Watched::Kind::SharedScene:
         return ReaderFailed(path, "sent damaged data");
-    case Watched::Kind::StartFailed:
-        return Fail(path, "the program that reads model files cannot start (" +
-                              std::string(std::strerror(int(watched.value))) + ")");
     default:
         break;
     }
@@ -372,6 +375,8 @@ std::optional<std::array<Fd, 3>> OpenChannels(Channels& channels) {
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, control) < 0)
         return std::nullopt;
     channels.control = Fd(control[0]);
+    // Nothing the worker sends on it is read.
+    shutdown(channels.control.Get(), SHUT_RD);
     return std::array<Fd, 3>{std::move(messagesOut), Fd(dup(channels.shared.Get())),
                              Fd(control[1])};
 }
@@ -387,7 +392,7 @@ ImportResult Import(const std::filesystem::path& path, const ImportOptions& opti
     Channels channels;
     std::optional<std::array<Fd, 3>> workerEnds = OpenChannels(channels);
     if (!workerEnds)
-        return Fail(path, std::strerror(errno));
+        return Fail(path, "no channel to the program that reads model files");
     std::string strError;
     std::unique_ptr<WorkerProcess> process = WorkerProcess::Start(
         worker, {path.string()},
@@ -395,9 +400,13 @@ ImportResult Import(const std::filesystem::path& path, const ImportOptions& opti
     // Only the worker holds its ends now, so the end of its messages is the end of the pipe.
     workerEnds.reset();
     if (!process)
-        return Fail(path, "the program that reads model files cannot start (" + strError + ")");
+        return CannotStart(path, worker, strError);
     WorkerWatch watch(channels.messages.Get(), options, limits);
     Watched watched = watch.Watch();
+    if (watched.kind == Watched::Kind::StartFailed) {
+        process->Wait();
+        return CannotStart(path, worker, std::strerror(int(watched.value)));
+    }
     if (watched.kind != Watched::Kind::Scene)
         return Failed(path, watched, *process, watch, limits);
     Taken taken = TakeMeshes(watched, watch, *process, channels, limits, isolation.bSharedOnly);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sys/wait.h>
 #include <thread>
 
@@ -223,13 +224,18 @@ TEST_F(IsolatedImportTest, TheWorkerHasNoMoreThanItNeeds) {
     EXPECT_TRUE(std::filesystem::exists(path));
 }
 
-TEST_F(IsolatedImportTest, AMissingWorkerIsNamed) {
+TEST_F(IsolatedImportTest, AMissingOrBrokenWorkerIsNamed) {
     std::string path = Write(m_dir, "model.obj", "v 0 0 0\n");
-    SetImportIsolation({m_dir.File("gyroview-import"), std::nullopt, false});
+    std::string worker = m_dir.File("gyroview-import");
+    SetImportIsolation({worker, std::nullopt, false});
     EXPECT_EQ(ImportIsolated(path).error, "cannot read " + path +
-                                              ": the program that reads model files is "
-                                              "missing (" +
-                                              m_dir.File("gyroview-import") + ")");
+                                              ": the program that reads model files is missing (" +
+                                              worker + ")");
+    Write(m_dir, "gyroview-import", "not a program");
+    std::filesystem::permissions(worker, std::filesystem::perms::owner_all);
+    EXPECT_EQ(ImportIsolated(path).error,
+              "cannot read " + path + ": the program that reads model files cannot start (" +
+                  worker + ": Exec format error)");
 }
 
 TEST_F(IsolatedImportTest, LimitsFollowTheModelsSizeBetweenAFloorAndACeiling) {
@@ -299,6 +305,43 @@ TEST(WorkerWireTest, EveryCutOrChangeOfTheMeshesIsRefusedOrStillFits) {
             EXPECT_NO_THROW(check.AddMesh(std::move(mesh))) << at;
         }
     }
+}
+
+TEST(WorkerWireTest, EachValueOutOfItsRangeIsRefused) {
+    Scene scene;
+    scene.AddMesh(MakeBox({1, 2, 3}, {1, 1, 1}));
+    const std::vector<std::byte> bytes = Shared(scene);
+    wire::MeshRef ref;
+    std::memcpy(&ref, bytes.data(), sizeof(ref));
+    auto put = [](std::vector<std::byte>& b, std::uint64_t at, auto value) {
+        std::memcpy(b.data() + at, &value, sizeof(value));
+    };
+    const std::uint64_t header = offsetof(wire::MeshRef, header);
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<std::byte>&)> damage;
+    } cases[] = {
+        {"index",
+         [&](auto& b) { put(b, ref.indices + 4, std::uint32_t(ref.header.positionCount)); }},
+        {"position", [&](auto& b) { put(b, ref.positions + 16, NAN); }},
+        {"normal", [&](auto& b) { put(b, ref.normals, INFINITY); }},
+        {"origin",
+         [&](auto& b) { put(b, header + offsetof(wire::MeshHeader, origin), double(NAN)); }},
+        {"colour", [&](auto& b) { put(b, header + offsetof(wire::MeshHeader, color), 2.0f); }},
+        {"visible", [&](auto& b) { put(b, header + offsetof(wire::MeshHeader, visible), 7u); }},
+        {"name", [&](auto& b) { put(b, header + offsetof(wire::MeshHeader, nameBytes), 5000ull); }},
+        {"indices",
+         [&](auto& b) { put(b, header + offsetof(wire::MeshHeader, indexCount), 35ull); }},
+        {"vertices",
+         [&](auto& b) { put(b, header + offsetof(wire::MeshHeader, positionCount), 1ull << 33); }},
+        {"address", [&](auto& b) { put(b, offsetof(wire::MeshRef, normals), ~0ull - 8); }},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::byte> damaged = bytes;
+        c.damage(damaged);
+        EXPECT_FALSE(Decoded(damaged, damaged.size(), 1, damaged.size())) << c.what;
+    }
+    EXPECT_TRUE(Decoded(bytes, bytes.size(), 1, bytes.size()));
 }
 
 TEST(WorkerWireTest, MessagesArriveInPiecesAndAnythingElseIsDamage) {
