@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
             pause();
     }
     if (mode == "silent")
-        return 3;
+        _exit(3);
     if (mode == "damage")
         Damage(kind);
     else if (mode == "message")
