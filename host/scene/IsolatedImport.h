@@ -1,8 +1,10 @@
 // Model files read in a worker process of their own (gyroview-import), so a file that
 // makes a reader crash, hang or take all memory costs the viewer nothing but a message.
-// The viewer copies the meshes out of the worker's memory, one copy from its arrays into
-// the scene's (shared memory would cost a page allocation more per 4 KiB, which doubles
-// the time of a large model), and checks them whole before the scene is made of them.
+// The viewer copies the meshes straight out of the worker's memory into the scene's
+// arrays: one copy, about 20 ms for a million triangles, where filling shared memory and
+// copying out of it took 80 ms (its pages come 4 KiB at a time). Where the system does
+// not let one process read another's memory, the worker fills shared memory all the
+// same. Everything is checked on the viewer's copy before the scene is made of it.
 #pragma once
 
 #include "Import.h"
