@@ -1,5 +1,6 @@
 #include "IsolatedImport.h"
 
+#include "WorkerWatch.h"
 #include "WorkerWire.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
-#include <poll.h>
 #include <stdexcept>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -33,11 +33,7 @@ constexpr std::uint64_t kMemoryPerFileByte = 64;
 constexpr unsigned kMinCpuSeconds = 30;
 constexpr unsigned kMaxCpuSeconds = 3600;
 constexpr double kWallPerCpu = 2;
-// How long a cancel may wait before the worker is killed.
-constexpr int kPollMilliseconds = 10;
-// Progress steps smaller than this do not move a bar visibly.
-constexpr double kMinProgressStep = 0.005;
-// A folder of more files than this is not searched for a model's buffers.
+// Only this many files of a folder are looked at for a model's buffers.
 constexpr int kMaxFolderEntries = 10000;
 
 std::mutex g_isolationMutex;
@@ -108,121 +104,6 @@ std::uint64_t BuffersBeside(const std::filesystem::path& path) {
             bytes += it->file_size(ec);
     }
     return bytes;
-}
-
-// Forwards the worker's progress once the import has run as long as the options ask.
-class ProgressGate {
-public:
-    explicit ProgressGate(const ImportOptions& options)
-        : m_options(options), m_start(std::chrono::steady_clock::now()) {}
-
-    void Report(double fraction) {
-        if (!m_options.progress || fraction - m_fLast < kMinProgressStep)
-            return;
-        std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - m_start;
-        if (elapsed.count() < m_options.progressDelaySeconds)
-            return;
-        m_fLast = fraction;
-        m_options.progress(fraction);
-    }
-
-private:
-    const ImportOptions& m_options;
-    std::chrono::steady_clock::time_point m_start;
-    double m_fLast = -1;
-};
-
-// What the watch over a worker saw last.
-struct Watched {
-    enum class Kind {
-        Scene,
-        SharedScene,
-        Failure,
-        StartFailed,
-        Ended,
-        Damaged,
-        Cancelled,
-        TimedOut
-    };
-    Kind kind;
-    std::string text;
-    double value = 0;
-    wire::SceneTable table;
-};
-
-class WorkerWatch {
-public:
-    WorkerWatch(int messageFd, const ImportOptions& options, const WorkerLimits& limits)
-        : m_fd(messageFd), m_options(options), m_progress(options),
-          m_deadline(std::chrono::steady_clock::now() +
-                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                         std::chrono::duration<double>(limits.wallSeconds))) {}
-
-    // Reads messages until one that ends a stage of the import.
-    Watched Watch();
-    bool SawMemoryLimit() const { return m_bMemoryLimit; }
-
-private:
-    bool IsCancelled() const {
-        return m_options.pCancel && m_options.pCancel->load(std::memory_order_relaxed);
-    }
-    // The messages read so far, up to one that ends a stage.
-    std::optional<Watched> Drain();
-
-    int m_fd;
-    const ImportOptions& m_options;
-    ProgressGate m_progress;
-    std::chrono::steady_clock::time_point m_deadline;
-    wire::MessageReader m_reader;
-    bool m_bMemoryLimit = false;
-};
-
-Watched WorkerWatch::Watch() {
-    for (;;) {
-        if (std::optional<Watched> watched = Drain())
-            return *watched;
-        if (IsCancelled())
-            return {Watched::Kind::Cancelled};
-        if (std::chrono::steady_clock::now() >= m_deadline)
-            return {Watched::Kind::TimedOut};
-        pollfd waiting{m_fd, POLLIN, 0};
-        int ready = poll(&waiting, 1, kPollMilliseconds);
-        if (ready < 0 && errno != EINTR)
-            return {Watched::Kind::Ended};
-        if (ready <= 0)
-            continue;
-        char buffer[4096];
-        ssize_t got = read(m_fd, buffer, sizeof(buffer));
-        if (got < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        if (got <= 0)
-            return {Watched::Kind::Ended};
-        m_reader.Append(buffer, std::size_t(got));
-    }
-}
-
-std::optional<Watched> WorkerWatch::Drain() {
-    while (std::optional<wire::MessageReader::Item> item = m_reader.Next()) {
-        switch (item->kind) {
-        case wire::MessageKind::Progress:
-            m_progress.Report(item->value);
-            break;
-        case wire::MessageKind::MemoryLimit:
-            m_bMemoryLimit = true;
-            break;
-        case wire::MessageKind::Scene:
-            return Watched{Watched::Kind::Scene, {}, 0, wire::TableIn(*item)};
-        case wire::MessageKind::SharedScene:
-            return Watched{Watched::Kind::SharedScene, {}, 0, wire::TableIn(*item)};
-        case wire::MessageKind::Failure:
-            return Watched{Watched::Kind::Failure, std::move(item->text)};
-        case wire::MessageKind::StartFailed:
-            return Watched{Watched::Kind::StartFailed, {}, item->value};
-        }
-    }
-    if (m_reader.IsDamaged())
-        return Watched{Watched::Kind::Damaged};
-    return std::nullopt;
 }
 
 // The worker's memory, copied into this process's.
