@@ -37,6 +37,12 @@ void UseMisbehavingWorker(const WorkerLimits& limits) {
     SetImportIsolation({GYRO_TEST_IMPORT_WORKER, limits, false});
 }
 
+// The misbehaving worker for as long as it lives, the viewer's own after.
+struct MisbehavingWorkerScope {
+    MisbehavingWorkerScope() { UseMisbehavingWorker(kFailures[0].limits); }
+    ~MisbehavingWorkerScope() { SetImportIsolation({}); }
+};
+
 void ExpectSameCamera(const Camera& actual, const Camera& expected) {
     EXPECT_EQ(actual.eye, expected.eye);
     EXPECT_EQ(actual.target, expected.target);
@@ -47,11 +53,10 @@ void ExpectSameCamera(const Camera& actual, const Camera& expected) {
 class IsolatedOpenTest : public ViewerTest {
 protected:
     void SetUp() override {
-        UseMisbehavingWorker(kFailures[0].limits);
         StartOnBox({0, 0, 0});
         Place({3, 4, 10}, {0.5, 0, 0});
     }
-    void TearDown() override { SetImportIsolation({}); }
+    MisbehavingWorkerScope m_worker;
 };
 
 TEST_F(IsolatedOpenTest, AReaderThatFailsLeavesTheModelAndItsCamera) {
@@ -82,7 +87,7 @@ TEST_F(IsolatedOpenTest, AReaderThatFailsLeavesTheModelAndItsCamera) {
 TEST(IsolatedStartTest, AHeadlessRunStopsWithTheReasonWhenTheReaderFailsOnItsModel) {
     TempDir dir;
     RegSetDatabasePath(dir.File("registry.db").c_str());
-    UseMisbehavingWorker(kFailures[0].limits);
+    MisbehavingWorkerScope worker;
     std::string strModel = dir.File("hostile.obj");
     std::ofstream(strModel) << "crash";
     std::unique_ptr<Display> pDisplay = CreateHeadlessDisplay({1280, 1024});
@@ -92,7 +97,6 @@ TEST(IsolatedStartTest, AHeadlessRunStopsWithTheReasonWhenTheReaderFailsOnItsMod
     EXPECT_FALSE(pViewer);
     EXPECT_EQ(strError, "cannot read " + strModel +
                             ": the file made the reader fail (crashed with signal 11)");
-    SetImportIsolation({});
     RegSetDatabasePath(nullptr);
 }
 
@@ -113,7 +117,7 @@ TEST(IsolatedWindowTest, InARealWindowTheModelAndItsCameraStayOnTheScreen) {
     GYRO_START_XVFB(xvfb);
     TempDir dir;
     RegSetDatabasePath(dir.File("registry.db").c_str());
-    UseMisbehavingWorker(kFailures[0].limits);
+    MisbehavingWorkerScope worker;
     std::string strError;
     std::unique_ptr<Display> pDisplay = CreateWindowDisplay(strError);
     ASSERT_TRUE(pDisplay) << strError;
@@ -164,7 +168,6 @@ TEST(IsolatedWindowTest, InARealWindowTheModelAndItsCameraStayOnTheScreen) {
     EXPECT_EQ(viewPixels(), shown) << "the model, seen from the same camera";
     pViewer.reset();
     pDisplay.reset();
-    SetImportIsolation({});
     RegSetDatabasePath(nullptr);
 }
 
