@@ -8,9 +8,9 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake --preset release
 # gyroview brings the component it loads at run time (gyrospect_server, with the
-# modules it links); the German resource module is loaded at run time when OKU_RESPATH
-# names bin/de/.
-cmake --build --preset release --target gyroview gyrospect_server gyrospect_res_de
+# modules it links) and the program that reads model files (gyroview-import); the
+# German resource module is loaded at run time when OKU_RESPATH names bin/de/.
+cmake --build --preset release --target gyroview gyroview-import gyrospect_server gyrospect_res_de
 
 viewer=build/release/bin/gyroview
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then

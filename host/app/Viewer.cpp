@@ -4,7 +4,7 @@
 #include "Shortcuts.h"
 #include "host/engine/ViewMapping.h"
 #include "host/scene/BuiltInScene.h"
-#include "host/scene/Import.h"
+#include "host/scene/IsolatedImport.h"
 #include "platform/gfx/Surface.h"
 
 #include <cstdio>
@@ -52,7 +52,7 @@ bool Viewer::Start(std::string& strError) {
         std::async(std::launch::async, [strModel = m_options.strModel] {
             if (strModel.empty())
                 return host::ImportResult{host::MakeBuiltInScene(), "", false};
-            return host::ImportScene(strModel);
+            return host::ImportIsolated(strModel);
         });
     m_pWindow = std::make_unique<FrameWindow>(*this, "Gyroview", m_options.viewSize);
     if (!m_pWindow->IsCreated()) {

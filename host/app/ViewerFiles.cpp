@@ -4,7 +4,7 @@
 #include "OutputFile.h"
 #include "SessionFile.h"
 #include "Viewer.h"
-#include "host/scene/Import.h"
+#include "host/scene/IsolatedImport.h"
 
 #include <algorithm>
 #include <atomic>
@@ -26,8 +26,9 @@ bool Viewer::OpenModel(const std::string& strPath, bool bKeepCamera) {
     options.pCancel = &bCancel;
     // Picking works as soon as the model shows, and a cancel reaches the trees too.
     options.bBuildPicking = true;
-    std::future<host::ImportResult> reading = std::async(
-        std::launch::async, [&strPath, &options] { return host::ImportScene(strPath, options); });
+    std::future<host::ImportResult> reading = std::async(std::launch::async, [&strPath, &options] {
+        return host::ImportIsolated(strPath, options);
+    });
     auto isDone = [&reading] {
         return reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     };

@@ -64,6 +64,14 @@ bool ImportProgress::Report(ImportPhase phase, std::size_t done, std::size_t tot
     return Report(phase, total > 0 ? double(done) / double(total) : 1.0);
 }
 
+double ImportProgress::PhaseFraction(double whole, ImportPhase phase, bool bBuildPicking) {
+    ImportOptions options;
+    options.bBuildPicking = bBuildPicking;
+    ImportProgress mapping(options);
+    double share = mapping.Share(phase);
+    return share > 0 ? std::clamp((whole - mapping.Begin(phase)) / share, 0.0, 1.0) : 1.0;
+}
+
 bool ImportProgress::IsCancelled() const {
     return m_options.pCancel && m_options.pCancel->load(std::memory_order_relaxed);
 }

@@ -18,6 +18,10 @@ public:
     bool Report(ImportPhase phase, std::size_t done, std::size_t total);
     bool IsCancelled() const;
 
+    // The fraction of its phase that a whole fraction reported with these options
+    // stands for: how a reader in another process tells its progress on.
+    static double PhaseFraction(double whole, ImportPhase phase, bool bBuildPicking);
+
 private:
     // Where the phase's share of the whole begins, and how large it is.
     double Begin(ImportPhase phase) const;

@@ -3,6 +3,7 @@
 #include "host/scene/AssimpReader.h"
 #include "host/scene/Generators.h"
 #include "host/scene/Import.h"
+#include "host/scene/IsolatedImport.h"
 #include "host/scene/StlFile.h"
 
 #include <benchmark/benchmark.h>
@@ -131,6 +132,22 @@ void BM_ImportBinaryStl(benchmark::State& state) {
     SetFileCounters(state, path);
 }
 BENCHMARK(BM_ImportBinaryStl)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// The same through the import worker, as the viewer reads models: the cost of the
+// process and of copying the meshes out of it.
+void BM_ImportBinaryStlIsolated(benchmark::State& state) {
+    std::filesystem::path path = BinaryStl(state.range(0));
+    for (auto _ : state) {
+        ImportResult result = ImportIsolated(path);
+        if (!result)
+            state.SkipWithError(result.error.c_str());
+        state.PauseTiming();
+        result.scene.reset();
+        state.ResumeTiming();
+    }
+    SetFileCounters(state, path);
+}
+BENCHMARK(BM_ImportBinaryStlIsolated)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 // Until the scene can be picked as well.
 void BM_ImportBinaryStlAndTree(benchmark::State& state) {
