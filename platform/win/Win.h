@@ -5,6 +5,7 @@
 #include "Dialog.h"
 #include "Input.h"
 #include "Menu.h"
+#include "MessageBox.h"
 #include "MessageLoop.h"
 #include "Paint.h"
 #include "Toolbar.h"
