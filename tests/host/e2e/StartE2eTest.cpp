@@ -7,6 +7,7 @@
 #include "host/app/PathDialog.h"
 #include "platform/registry/Registry.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -78,18 +79,18 @@ struct BoxProbe {
 };
 BoxProbe* g_pProbe = nullptr;
 
-// Once the first frame is drawn and the box holds the focus and shows its face (grey
-// mostly, with dark text): looks, then presses OK.
+// Once the first frame is drawn and the box (a dialog) holds the focus and shows its
+// face (grey mostly, with dark text): looks, then presses Enter on its OK button.
 void ProbeTheBox(HWND, UINT, UINT_PTR, DWORD) {
     BoxProbe& probe = *g_pProbe;
     HWND hFocus = GetFocus();
+    HWND hBox = GetAncestor(hFocus, GA_ROOT);
     char szClass[64] = {};
     if (probe.bDone || probe.pViewer->FramesDrawn() < 1 || !hFocus ||
-        !GetClassNameA(hFocus, szClass, sizeof(szClass)) ||
-        std::string(szClass) != kPathDialogClass)
+        !GetClassNameA(hBox, szClass, sizeof(szClass)) || std::string(szClass) != WC_DIALOG)
         return;
     FrameImage box;
-    if (!probe.pDisplay->ReadWindow(hFocus, box))
+    if (!probe.pDisplay->ReadWindow(hBox, box))
         return;
     int iDark = 0;
     for (std::uint32_t px : box.pixels)
@@ -97,8 +98,8 @@ void ProbeTheBox(HWND, UINT, UINT_PTR, DWORD) {
     if (iDark == 0 || iDark > static_cast<int>(box.pixels.size() / 4))
         return;
     probe.iBoxText = iDark;
-    probe.hBox = hFocus;
-    GetWindowRect(hFocus, &probe.rcBox);
+    probe.hBox = hBox;
+    GetWindowRect(hBox, &probe.rcBox);
     FrameImage frame;
     if (probe.pDisplay->ReadWindow(probe.pViewer->Frame(), frame)) {
         RECT rcView = probe.pViewer->Window().ViewRectInFrame();
@@ -107,7 +108,7 @@ void ProbeTheBox(HWND, UINT, UINT_PTR, DWORD) {
                 probe.iScene += IsSaturated(frame.At(x, y));
     }
     probe.bDone = true;
-    SendMessageA(hFocus, WM_CHAR, VK_RETURN, 0);
+    PostMessageA(hFocus, WM_KEYDOWN, VK_RETURN, 0); // Enter on the box's OK button
 }
 
 TEST_F(WindowStartTest, AModelThatCannotBeOpenedShowsTheBuiltInSceneAndTheReason) {
@@ -133,8 +134,16 @@ TEST_F(WindowStartTest, AModelThatCannotBeOpenedShowsTheBuiltInSceneAndTheReason
     g_pProbe = nullptr;
     RECT rcFrame;
     GetWindowRect(m_pViewer->Frame(), &rcFrame);
-    EXPECT_EQ((probe.rcBox.left + probe.rcBox.right) / 2, (rcFrame.left + rcFrame.right) / 2)
+    // Centred over the window, moved only as far as it takes to keep it on the screen (a
+    // box wider than a window at the screen's left edge once stood partly off it).
+    LONG cxBox = probe.rcBox.right - probe.rcBox.left;
+    LONG xCentred = (rcFrame.left + rcFrame.right - cxBox) / 2;
+    EXPECT_EQ(probe.rcBox.left,
+              std::clamp<LONG>(xCentred, 0, GetSystemMetrics(SM_CXSCREEN) - cxBox))
         << "the box stands over the window";
+    EXPECT_GE(probe.rcBox.left, 0);
+    EXPECT_LT(probe.rcBox.left, rcFrame.right);
+    EXPECT_GT(probe.rcBox.right, rcFrame.left);
     EXPECT_GT(probe.iBoxText, 100) << "the reason written in the box";
     EXPECT_GT(probe.iScene, 2000) << "the coloured shapes of the built-in scene behind it";
     // OK closed the box; the window stays, and the view takes the keys again.

@@ -188,6 +188,21 @@ TEST_F(MessageBoxTest, TheBoxIsCentredOverItsOwnerOrTheActiveWindow) {
     }
 }
 
+// Over a narrow window at the screen's edge the box moves only as far as keeps it on
+// the screen.
+TEST_F(MessageBoxTest, OverAWindowAtTheScreensEdgeTheBoxStaysOnTheScreen) {
+    MoveWindow(hFrame, 0, 300, 80, 60, TRUE);
+    RECT rcBox{};
+    Run(MB_OK, {[&](HWND hBox) {
+            rcBox = ScreenRectOf(hBox);
+            screen.Key(VK_RETURN);
+        }},
+        "A text wider than the window it stands over.");
+    EXPECT_EQ(rcBox.left, 0);
+    EXPECT_GT(rcBox.right, 80);
+    EXPECT_EQ((rcBox.top + rcBox.bottom) / 2, 330);
+}
+
 // Rows of dark (text) pixels inside the rectangle, counted as separate bands.
 INT TextBands(gyro::HeadlessBackend& screen, const RECT& rc) {
     screen.Flush();
