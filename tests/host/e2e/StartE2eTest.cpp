@@ -2,6 +2,7 @@
 // opened leaves the window up on the built-in scene with the reason on the screen, and a
 // view too large for the screen is made smaller so the whole frame stays on it.
 #include "E2eFixture.h"
+#include "XScreen.h"
 #include "XvfbServer.h"
 
 #include "host/app/PathDialog.h"
@@ -75,6 +76,8 @@ struct BoxProbe {
     RECT rcBox;
     int iBoxText = 0; // dark pixels of its text
     int iScene = 0;   // saturated pixels of the view behind it
+    int iIconOnScreen = 0;
+    int iTicksHidden = 0;
     bool bDone = false;
 };
 BoxProbe* g_pProbe = nullptr;
@@ -97,9 +100,22 @@ void ProbeTheBox(HWND, UINT, UINT_PTR, DWORD) {
         iDark += (px & 0xFF) < 60;
     if (iDark == 0 || iDark > static_cast<int>(box.pixels.size() / 4))
         return;
+    // On the X screen (what a person sees) the box stands above the window: its red
+    // error icon shows. A box mapped before its owner once ended up hidden below it.
+    RECT rcBox;
+    GetWindowRect(hBox, &rcBox);
+    ScreenImage shown;
+    if (!ReadScreen(rcBox, shown))
+        return;
+    int iIcon = 0;
+    for (std::uint32_t px : shown.pixels)
+        iIcon += ((px >> 16) & 0xFF) > 160 && ((px >> 8) & 0xFF) < 60 && (px & 0xFF) < 60;
+    probe.iIconOnScreen = std::max(probe.iIconOnScreen, iIcon);
+    if (iIcon < 300 && ++probe.iTicksHidden < 100) // 2 s for the screen to show it
+        return;
     probe.iBoxText = iDark;
     probe.hBox = hBox;
-    GetWindowRect(hBox, &probe.rcBox);
+    probe.rcBox = rcBox;
     FrameImage frame;
     if (probe.pDisplay->ReadWindow(probe.pViewer->Frame(), frame)) {
         RECT rcView = probe.pViewer->Window().ViewRectInFrame();
@@ -129,7 +145,8 @@ TEST_F(WindowStartTest, AModelThatCannotBeOpenedShowsTheBuiltInSceneAndTheReason
     BoxProbe probe{m_pDisplay.get(), m_pViewer.get()};
     g_pProbe = &probe;
     UINT_PTR idTimer = SetTimer(HWND(), 0, 20, ProbeTheBox);
-    EXPECT_TRUE(PumpUntil([&] { return probe.bDone; })) << "no message box with its text";
+    EXPECT_TRUE(PumpUntil([&] { return probe.bDone; }))
+        << "no message box with its text and icon on the screen";
     KillTimer(HWND(), idTimer);
     g_pProbe = nullptr;
     RECT rcFrame;
@@ -145,6 +162,7 @@ TEST_F(WindowStartTest, AModelThatCannotBeOpenedShowsTheBuiltInSceneAndTheReason
     EXPECT_LT(probe.rcBox.left, rcFrame.right);
     EXPECT_GT(probe.rcBox.right, rcFrame.left);
     EXPECT_GT(probe.iBoxText, 100) << "the reason written in the box";
+    EXPECT_GE(probe.iIconOnScreen, 300) << "the box's error icon on the X screen";
     EXPECT_GT(probe.iScene, 2000) << "the coloured shapes of the built-in scene behind it";
     // OK closed the box; the window stays, and the view takes the keys again.
     PumpUntil([&] { return !IsWindow(probe.hBox); });
