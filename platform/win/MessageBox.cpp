@@ -3,7 +3,6 @@
 #include "MessageBox.h"
 
 #include "Dialog.h"
-#include "Input.h"
 #include "MessageLoop.h"
 #include "Paint.h"
 #include "Window.h"
