@@ -7,6 +7,7 @@
 #include "FileDialog.h"
 #include "Input.h"
 #include "Menu.h"
+#include "MessageBox.h"
 #include "MessageLoop.h"
 #include "Paint.h"
 #include "PropertySheet.h"

@@ -229,9 +229,18 @@ ULONGLONG SdlBackend::NowMs() {
     return SDL_GetTicks64();
 }
 
+// A window goes on the screen with its first pixels, above all others: one mapped after
+// the topmost window (a frame whose first view frame comes after its message box) would
+// cover it, so the topmost is raised again.
 void SdlBackend::Flush() {
+    bool bMappedBelow = false;
     for (const auto& [hWnd, pTop] : m_mapWindows) {
         pTop->Flush();
+        bMappedBelow |= pTop->TakeJustMapped() && hWnd != m_hTopmost;
+    }
+    SdlTopLevel* pTopmost = bMappedBelow ? Find(m_hTopmost) : nullptr;
+    if (pTopmost != nullptr) {
+        SDL_RaiseWindow(pTopmost->Window());
     }
 }
 

@@ -175,6 +175,7 @@ void SdlTopLevel::Flush() {
     if (!m_bMapped) {
         SDL_ShowWindow(m_pWindow);
         m_bMapped = true;
+        m_bJustMapped = true;
         m_bFitPending = !m_bPopup;
     }
     if (m_pGl != nullptr) {

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gyro {
@@ -43,6 +44,8 @@ public:
     bool TakeFitOnScreen() const { return m_bFitPending; }
     void FitDone() { m_bFitPending = false; }
     bool HasPixels() const { return !m_rgPixels.empty(); }
+    // Whether the window went on the screen since the last call.
+    bool TakeJustMapped() { return std::exchange(m_bJustMapped, false); }
 
     void Move(const RECT& rcScreen);
     // Takes a move or resize the user or the desktop made; false when rcScreen is
@@ -88,6 +91,7 @@ private:
     bool m_bVisible = false; // shown as far as the window system is concerned
     bool m_bMapped = false;  // on the screen: from the first Flush with pixels on
     bool m_bFitPending = false;
+    bool m_bJustMapped = false;
 
     std::vector<DWORD> m_rgPixels;
     SIZE m_szPixels;

@@ -1,6 +1,7 @@
 // What the viewer shows and offers: overlays in the frames, the menus and the toolbar
 // with the mode's states, the context menu, the inactive mode, the display modes, the
-// component's registration and the file commands through the file dialog.
+// component's registration, the file commands through the file dialog, the progress dialog
+// and the refusal box.
 #include "E2eFixture.h"
 
 #include "host/app/AppCommands.h"
@@ -339,10 +340,71 @@ TEST_F(FrameTest, TheProgressBarStaysUntilTheWorkEndsAndEscapeAsksItToStop) {
     EXPECT_GT(iPolls, 5);
     EXPECT_FALSE(bCancel);
 
-    Screen().WhenIdle([&] { Screen().Key(VK_ESCAPE); });
-    ShowProgress(m_pViewer->Frame(), "Opening", fraction, bCancel, [&] { return bCancel.load(); });
-    EXPECT_TRUE(bCancel);
-    EXPECT_TRUE(IsWindowEnabled(m_pViewer->Frame()));
+    // The dialog's bar shows the fraction; Escape or a click on Cancel asks the work to
+    // stop and the dialog stays, saying so, until the work has.
+    struct Case {
+        const char* pszName;
+        bool bClick;
+    };
+    for (const Case& c : {Case{"Escape", false}, Case{"click on Cancel", true}}) {
+        SCOPED_TRACE(c.pszName);
+        bCancel = false;
+        HWND hDialog;
+        LRESULT pos = -1;
+        std::string strPrompt, strAfter;
+        bool bSeen = false;
+        Screen().WhenIdle([&] {
+            hDialog = GetAncestor(GetFocus(), GA_ROOT);
+            pos = SendDlgItemMessageA(hDialog, 101, PBM_GETPOS, 0, 0);
+            char sz[64] = {};
+            GetDlgItemTextA(hDialog, 100, sz, sizeof sz);
+            strPrompt = sz;
+            RECT rc;
+            GetWindowRect(GetDlgItem(hDialog, IDCANCEL), &rc);
+            if (c.bClick)
+                Screen().Click((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+            else
+                Screen().Key(VK_ESCAPE);
+        });
+        Screen().WhenIdle([&] {
+            char sz[64] = {};
+            GetDlgItemTextA(hDialog, 100, sz, sizeof sz);
+            strAfter = sz;
+            bSeen = true;
+            Screen().Advance(100);
+        });
+        ShowProgress(m_pViewer->Frame(), "Opening", fraction, bCancel,
+                     [&] { return bCancel && bSeen; });
+        EXPECT_EQ(strPrompt, "Opening");
+        EXPECT_EQ(pos, 500) << "half of the bar's 1000 steps";
+        EXPECT_TRUE(bCancel);
+        EXPECT_EQ(strAfter, "Cancelling...");
+        EXPECT_FALSE(IsWindow(hDialog));
+        EXPECT_TRUE(IsWindowEnabled(m_pViewer->Frame()));
+    }
+}
+
+// A refusal comes in a message box with the error icon, over the frame; Enter closes it
+// and the view has the keys again.
+TEST_F(FrameTest, ARefusalIsAnErrorBoxOverTheFrame) {
+    SetFocus(m_pViewer->View());
+    HWND hBox;
+    std::string strText;
+    bool bOverFrame = false;
+    Screen().WhenIdle([&] {
+        hBox = GetAncestor(GetFocus(), GA_ROOT);
+        char sz[128] = {};
+        GetDlgItemTextA(hBox, 0xFFFF, sz, sizeof sz);
+        strText = sz;
+        bOverFrame =
+            GetWindow(hBox, GW_OWNER) == m_pViewer->Frame() && !IsWindowEnabled(m_pViewer->Frame());
+        Screen().Key(VK_RETURN);
+    });
+    ShowMessage(m_pViewer->Frame(), "Cannot open that.\nThe model shown is kept.");
+    EXPECT_EQ(strText, "Cannot open that.\nThe model shown is kept.");
+    EXPECT_TRUE(bOverFrame);
+    EXPECT_FALSE(IsWindow(hBox));
+    EXPECT_EQ(GetFocus(), m_pViewer->View());
 }
 
 class RegistrationTest : public ViewerTest {};

@@ -8,6 +8,7 @@
 #include "host/app/PathDialog.h"
 #include "platform/registry/Registry.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -112,20 +113,34 @@ struct DialogWatch {
     Display* pDisplay = nullptr;
     WPARAM key = 0; // pressed on the dialog at its second tick
     int iTicksShown = 0;
+    HWND hDialog;
     FrameImage shown; // the dialog at that tick
+    RECT rcText{};    // a message box's text, in the dialog's window
 };
 DialogWatch* g_pWatch = nullptr;
 
+// The viewer's message box and progress dialog are dialogs; the key goes to the control
+// with the focus, through the dialog's keyboard handling.
 void WatchDialog(HWND, UINT, UINT_PTR, DWORD) {
     HWND hFocus = GetFocus();
+    HWND hDialog = GetAncestor(hFocus, GA_ROOT);
     char szClass[64] = {};
-    GetClassNameA(hFocus, szClass, sizeof szClass);
-    if (std::string(szClass) != kPathDialogClass)
+    GetClassNameA(hDialog, szClass, sizeof szClass);
+    if (std::string(szClass) != WC_DIALOG)
         return;
     if (++g_pWatch->iTicksShown != 2)
         return;
-    g_pWatch->pDisplay->ReadWindow(hFocus, g_pWatch->shown);
-    PostMessageA(hFocus, WM_CHAR, g_pWatch->key, 0);
+    g_pWatch->hDialog = hDialog;
+    g_pWatch->pDisplay->ReadWindow(hDialog, g_pWatch->shown);
+    if (HWND hText = GetDlgItem(hDialog, 0xFFFF)) {
+        GetWindowRect(hText, &g_pWatch->rcText);
+        RECT rcDialog;
+        GetWindowRect(hDialog, &rcDialog);
+        RECT& rc = g_pWatch->rcText;
+        rc = RECT{rc.left - rcDialog.left, rc.top - rcDialog.top, rc.right - rcDialog.left,
+                  rc.bottom - rcDialog.top};
+    }
+    PostMessageA(hFocus, WM_KEYDOWN, g_pWatch->key, 0);
 }
 
 class WindowFilesTest : public WindowViewerTest {
@@ -154,7 +169,7 @@ TEST_F(WindowFilesTest, CancelInTheProgressBarEndsTheOpenAndTheModelShownStays) 
     std::string strPath = m_dir.File("large.obj");
     WriteLargeObj(strPath);
     std::shared_ptr<const Scene> pBefore = m_pViewer->Scene();
-    DialogWatch watch{m_pDisplay.get(), 27};
+    DialogWatch watch{m_pDisplay.get(), VK_ESCAPE};
     EXPECT_FALSE(OpenWatched(strPath, watch));
     EXPECT_GE(watch.iTicksShown, 2) << "the progress bar showed, and Escape was pressed on it";
     EXPECT_EQ(m_pViewer->Scene(), pBefore);
@@ -163,13 +178,14 @@ TEST_F(WindowFilesTest, CancelInTheProgressBarEndsTheOpenAndTheModelShownStays) 
     EXPECT_EQ(std::string(szStatus), "Opening " + strPath + " was cancelled");
 }
 
-// Bands of rows with text in them, above the button row.
-int TextBands(const FrameImage& image) {
+// Bands of rows with text in them, inside the rectangle (beside the icon).
+int TextBands(const FrameImage& image, const RECT& rc) {
     int iBands = 0;
     bool bInBand = false;
-    for (INT y = 4; y < image.cy - 40; ++y) {
+    for (INT y = std::max<INT>(rc.top, 0); y < std::min<INT>(rc.bottom, image.cy); ++y) {
         bool bText = false;
-        for (INT x = 4; x < image.cx - 4 && !bText; ++x)
+        for (INT x = std::max<INT>(rc.left, 0); x < std::min<INT>(rc.right, image.cx) && !bText;
+             ++x)
             bText = (image.At(x, y) & 0xFF) < 80;
         iBands += bText && !bInBand;
         bInBand = bText;
@@ -183,10 +199,17 @@ TEST_F(WindowFilesTest, TheMessageBoxShowsTheWholeMessageAndTheDetailLine) {
     std::filesystem::create_directory(m_dir.File("a-folder-whose-name-is-rather-long"));
     std::string strPath = m_dir.File("a-folder-whose-name-is-rather-long/flat.off");
     std::ofstream(strPath) << "OFF\n3 1 0\n0.1 0.2 0.3\n0.2 0.3 0.4\n0.3 0.4 0.5\n3 0 1 2\n";
-    DialogWatch watch{m_pDisplay.get(), '\r'};
+    DialogWatch watch{m_pDisplay.get(), VK_RETURN};
     EXPECT_FALSE(OpenWatched(strPath, watch));
     ASSERT_GE(watch.iTicksShown, 2) << "the message showed and was accepted";
-    EXPECT_GE(TextBands(watch.shown), 3) << "two lines of the message and the detail";
+    EXPECT_GE(TextBands(watch.shown, watch.rcText), 3) << "two lines of the message and the detail";
+    int iSaturated = 0;
+    for (std::uint32_t px : watch.shown.pixels) {
+        int r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+        iSaturated += std::max({r, g, b}) > 160 && r + g + b - std::max({r, g, b}) < 60;
+    }
+    EXPECT_GT(iSaturated, 300) << "the error icon";
+    EXPECT_FALSE(IsWindow(watch.hDialog)) << "Enter closed the box";
 }
 
 } // namespace

@@ -104,11 +104,12 @@ TEST(IsolatedStartTest, AHeadlessRunStopsWithTheReasonWhenTheReaderFailsOnItsMod
 int g_iBoxesClosed = 0;
 void CloseTheBox(HWND, UINT, UINT_PTR, DWORD) {
     HWND hFocus = GetFocus();
+    HWND hBox = hFocus ? GetAncestor(hFocus, GA_ROOT) : HWND();
     char szClass[64] = {};
-    if (hFocus && GetClassNameA(hFocus, szClass, sizeof(szClass)) &&
-        std::string(szClass) == kPathDialogClass) {
+    if (hBox && GetClassNameA(hBox, szClass, sizeof(szClass)) &&
+        std::string(szClass) == WC_DIALOG) {
         ++g_iBoxesClosed;
-        SendMessageA(hFocus, WM_CHAR, VK_RETURN, 0);
+        PostMessageA(hFocus, WM_KEYDOWN, VK_RETURN, 0);
     }
 }
 

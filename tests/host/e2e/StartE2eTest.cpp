@@ -2,11 +2,13 @@
 // opened leaves the window up on the built-in scene with the reason on the screen, and a
 // view too large for the screen is made smaller so the whole frame stays on it.
 #include "E2eFixture.h"
+#include "XScreen.h"
 #include "XvfbServer.h"
 
 #include "host/app/PathDialog.h"
 #include "platform/registry/Registry.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -74,31 +76,46 @@ struct BoxProbe {
     RECT rcBox;
     int iBoxText = 0; // dark pixels of its text
     int iScene = 0;   // saturated pixels of the view behind it
+    int iIconOnScreen = 0;
+    int iTicksHidden = 0;
     bool bDone = false;
 };
 BoxProbe* g_pProbe = nullptr;
 
-// Once the first frame is drawn and the box holds the focus and shows its face (grey
-// mostly, with dark text): looks, then presses OK.
+// Once the first frame is drawn and the box (a dialog) holds the focus and shows its
+// face (grey mostly, with dark text): looks, then presses Enter on its OK button.
 void ProbeTheBox(HWND, UINT, UINT_PTR, DWORD) {
     BoxProbe& probe = *g_pProbe;
     HWND hFocus = GetFocus();
+    HWND hBox = GetAncestor(hFocus, GA_ROOT);
     char szClass[64] = {};
     if (probe.bDone || probe.pViewer->FramesDrawn() < 1 || !hFocus ||
-        !GetClassNameA(hFocus, szClass, sizeof(szClass)) ||
-        std::string(szClass) != kPathDialogClass)
+        !GetClassNameA(hBox, szClass, sizeof(szClass)) || std::string(szClass) != WC_DIALOG)
         return;
     FrameImage box;
-    if (!probe.pDisplay->ReadWindow(hFocus, box))
+    if (!probe.pDisplay->ReadWindow(hBox, box))
         return;
     int iDark = 0;
     for (std::uint32_t px : box.pixels)
         iDark += (px & 0xFF) < 60;
     if (iDark == 0 || iDark > static_cast<int>(box.pixels.size() / 4))
         return;
+    // On the X screen (what a person sees) the box stands above the window: its red
+    // error icon shows. A box mapped before its owner once ended up hidden below it.
+    RECT rcBox;
+    GetWindowRect(hBox, &rcBox);
+    ScreenImage shown;
+    if (!ReadScreen(rcBox, shown))
+        return;
+    int iIcon = 0;
+    for (std::uint32_t px : shown.pixels)
+        iIcon += ((px >> 16) & 0xFF) > 160 && ((px >> 8) & 0xFF) < 60 && (px & 0xFF) < 60;
+    probe.iIconOnScreen = std::max(probe.iIconOnScreen, iIcon);
+    if (iIcon < 300 && ++probe.iTicksHidden < 100) // 2 s for the screen to show it
+        return;
     probe.iBoxText = iDark;
-    probe.hBox = hFocus;
-    GetWindowRect(hFocus, &probe.rcBox);
+    probe.hBox = hBox;
+    probe.rcBox = rcBox;
     FrameImage frame;
     if (probe.pDisplay->ReadWindow(probe.pViewer->Frame(), frame)) {
         RECT rcView = probe.pViewer->Window().ViewRectInFrame();
@@ -107,7 +124,7 @@ void ProbeTheBox(HWND, UINT, UINT_PTR, DWORD) {
                 probe.iScene += IsSaturated(frame.At(x, y));
     }
     probe.bDone = true;
-    SendMessageA(hFocus, WM_CHAR, VK_RETURN, 0);
+    PostMessageA(hFocus, WM_KEYDOWN, VK_RETURN, 0); // Enter on the box's OK button
 }
 
 TEST_F(WindowStartTest, AModelThatCannotBeOpenedShowsTheBuiltInSceneAndTheReason) {
@@ -128,14 +145,24 @@ TEST_F(WindowStartTest, AModelThatCannotBeOpenedShowsTheBuiltInSceneAndTheReason
     BoxProbe probe{m_pDisplay.get(), m_pViewer.get()};
     g_pProbe = &probe;
     UINT_PTR idTimer = SetTimer(HWND(), 0, 20, ProbeTheBox);
-    EXPECT_TRUE(PumpUntil([&] { return probe.bDone; })) << "no message box with its text";
+    EXPECT_TRUE(PumpUntil([&] { return probe.bDone; }))
+        << "no message box with its text and icon on the screen";
     KillTimer(HWND(), idTimer);
     g_pProbe = nullptr;
     RECT rcFrame;
     GetWindowRect(m_pViewer->Frame(), &rcFrame);
-    EXPECT_EQ((probe.rcBox.left + probe.rcBox.right) / 2, (rcFrame.left + rcFrame.right) / 2)
+    // Centred over the window, moved only as far as it takes to keep it on the screen (a
+    // box wider than a window at the screen's left edge once stood partly off it).
+    LONG cxBox = probe.rcBox.right - probe.rcBox.left;
+    LONG xCentred = (rcFrame.left + rcFrame.right - cxBox) / 2;
+    EXPECT_EQ(probe.rcBox.left,
+              std::clamp<LONG>(xCentred, 0, GetSystemMetrics(SM_CXSCREEN) - cxBox))
         << "the box stands over the window";
+    EXPECT_GE(probe.rcBox.left, 0);
+    EXPECT_LT(probe.rcBox.left, rcFrame.right);
+    EXPECT_GT(probe.rcBox.right, rcFrame.left);
     EXPECT_GT(probe.iBoxText, 100) << "the reason written in the box";
+    EXPECT_GE(probe.iIconOnScreen, 300) << "the box's error icon on the X screen";
     EXPECT_GT(probe.iScene, 2000) << "the coloured shapes of the built-in scene behind it";
     // OK closed the box; the window stays, and the view takes the keys again.
     PumpUntil([&] { return !IsWindow(probe.hBox); });
