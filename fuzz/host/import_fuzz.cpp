@@ -12,8 +12,8 @@
 namespace {
 
 const std::string& ScratchPath() {
-    static const std::string s_strPath = "/dev/shm/gyro-import-fuzz-" + std::to_string(getpid()) +
-                                         "." GYRO_FUZZ_FORMAT;
+    static const std::string s_strPath =
+        "/dev/shm/gyro-import-fuzz-" + std::to_string(getpid()) + "." GYRO_FUZZ_FORMAT;
     return s_strPath;
 }
 
