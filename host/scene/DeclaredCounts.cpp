@@ -1,29 +1,24 @@
 #include "DeclaredCounts.h"
 
+#include "PlyHeader.h"
 #include "PlyLists.h"
+#include "PlyStream.h"
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
+#include <memory>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace gyro::host {
 
 namespace {
 
-constexpr const char* kTooMany =
-    "the file is cut short or damaged: its header declares more than the file holds";
+using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
-// Headers are short; a PLY header that does not end within this many bytes is refused.
-constexpr std::size_t kHeadBytes = 1 << 16;
-
-std::string ReadHead(const std::filesystem::path& path) {
-    std::string head(kHeadBytes, '\0');
-    std::ifstream file(path, std::ios::binary);
-    file.read(head.data(), std::streamsize(head.size()));
-    head.resize(std::size_t(std::max<std::streamsize>(file.gcount(), 0)));
-    return head;
+std::uint64_t SaturatingSum(std::uint64_t a, std::uint64_t b) {
+    return b > UINT64_MAX - a ? UINT64_MAX : a + b;
 }
 
 bool IsSpace(char c) {
@@ -66,56 +61,6 @@ std::vector<std::uint64_t> Numbers(std::string_view text) {
     return numbers;
 }
 
-std::uint64_t SaturatingSum(std::uint64_t a, std::uint64_t b) {
-    return b > UINT64_MAX - a ? UINT64_MAX : a + b;
-}
-
-// Tallies the bytes a PLY body needs at least: one for every property of every element
-// (an element without properties still counts one), in text and in binary alike.
-class PlyTally {
-public:
-    void Line(std::string_view line, std::string_view first) {
-        if (first == "element") {
-            std::vector<std::uint64_t> numbers = Numbers(line);
-            m_current = numbers.empty() ? 0 : *std::max_element(numbers.begin(), numbers.end());
-            m_properties = 0;
-            m_needed = SaturatingSum(m_needed, m_current);
-        } else if (first == "property" && m_properties++ > 0) {
-            m_needed = SaturatingSum(m_needed, m_current);
-        }
-    }
-    std::uint64_t Needed() const { return m_needed; }
-
-private:
-    std::uint64_t m_current = 0;
-    std::uint64_t m_properties = 0;
-    std::uint64_t m_needed = 0;
-};
-
-struct PlyHeader {
-    std::uint64_t needed = 0; // bytes of the header and the body
-    std::string_view text;    // to and with its end_header line
-};
-
-// The bytes the PLY body and header need, when the header is complete.
-std::optional<PlyHeader> PlyNeeds(std::string_view head) {
-    PlyTally tally;
-    std::size_t begin = 0;
-    while (begin < head.size()) {
-        std::size_t end = std::min(head.find('\n', begin), head.size());
-        std::string_view line = head.substr(begin, end - begin);
-        std::vector<std::string_view> words = Words(line);
-        begin = end + 1;
-        if (words.size() == 1 && words[0] == "end_header") {
-            std::string_view text = head.substr(0, std::min(begin, head.size()));
-            return PlyHeader{SaturatingSum(tally.Needed(), text.size()), text};
-        }
-        if (!words.empty())
-            tally.Line(line, words[0]);
-    }
-    return std::nullopt;
-}
-
 // The bytes an OFF body needs: three digits for every vertex and one for every face,
 // counted from the numbers after "OFF" in the first word. Comment lines are not
 // skipped, so a header with them is left to the reader.
@@ -135,27 +80,31 @@ std::optional<std::uint64_t> OffNeeds(std::string_view head) {
     return SaturatingSum(SaturatingSum(SaturatingSum(vertices, vertices), vertices), faces);
 }
 
+std::optional<std::string> CheckOff(std::FILE* pFile, std::uint64_t fileSize) {
+    std::string head(256, '\0');
+    std::rewind(pFile);
+    head.resize(std::fread(head.data(), 1, head.size(), pFile));
+    std::optional<std::uint64_t> needed = OffNeeds(head);
+    if (needed && *needed > fileSize)
+        return kDeclaresTooMany;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::string> CheckDeclaredCounts(const std::filesystem::path& path,
                                                std::uint64_t fileSize) {
-    std::string head = ReadHead(path);
-    // The PLY reader takes a file for PLY as soon as its first word begins so.
-    std::string_view start(head);
-    start.remove_prefix(std::min(start.find_first_not_of(" \t\r\n"), start.size()));
-    if (start.starts_with("ply")) {
-        // The reader would look for the header's end for ever.
-        std::optional<PlyHeader> ply = PlyNeeds(head);
-        if (!ply)
-            return "the file is damaged: its PLY header does not end";
-        if (ply->needed > fileSize)
-            return kTooMany;
-        return CheckPlyLists(path, ply->text);
-    }
-    std::optional<std::uint64_t> needed = OffNeeds(std::string_view(head).substr(0, 256));
-    if (needed && *needed > fileSize)
-        return kTooMany;
-    return std::nullopt;
+    FilePtr file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file)
+        return std::nullopt;
+    PlyStream ply(file.get());
+    std::string_view first;
+    if (!ply.Line(first) || !IsPlyMagic(first))
+        return CheckOff(file.get(), fileSize);
+    std::variant<PlyLayout, std::string> header = ReadPlyHeader(ply, fileSize);
+    if (std::string* pRefusal = std::get_if<std::string>(&header))
+        return *pRefusal;
+    return CheckPlyLists(ply, std::get<PlyLayout>(header), fileSize);
 }
 
 } // namespace gyro::host
