@@ -223,6 +223,20 @@ TEST(ImportGuardsTest, HostilePlyFilesAreRefusedInPlainWords) {
     });
 }
 
+TEST(ImportGuardsTest, HostileOffFilesAreRefusedInPlainWords) {
+    const std::string tooMany = "its header declares more than the file holds";
+    ExpectOutcomes({
+        {"comment.off", "OFF\n# made by hand\n3 100000000 0\n" + kOffTriangle, tooMany},
+        {"glued.off", "OFF\n400000000#\n1 0\n" + kOffTriangle, tooMany},
+        {"no-keyword.off", "3 100000000 0\n" + kOffTriangle, tooMany},
+        {"comment-cr.off", "OFF\n3 #\r100000000 0\n" + kOffTriangle, tooMany},
+        {"long-comments.off",
+         "OFF\n" + Repeat("# " + std::string(98, '-') + "\n", 700) + "3 100000000 0\n" +
+             kOffTriangle,
+         "its OFF header does not end"},
+    });
+}
+
 // What the checks now read as the readers do, the readers read: the same files keep
 // opening.
 TEST(ImportGuardsTest, FilesWrittenAsTheReadersReadThemOpen) {
