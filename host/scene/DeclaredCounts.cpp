@@ -1,161 +1,146 @@
 #include "DeclaredCounts.h"
 
+#include "PlyHeader.h"
 #include "PlyLists.h"
+#include "PlyStream.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
-#include <fstream>
+#include <memory>
 #include <string_view>
-#include <vector>
+#include <variant>
 
 namespace gyro::host {
 
 namespace {
 
-constexpr const char* kTooMany =
-    "the file is cut short or damaged: its header declares more than the file holds";
+using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
-// Headers are short; a PLY header that does not end within this many bytes is refused.
+// OFF headers are short; the counts must come within this many bytes.
 constexpr std::size_t kHeadBytes = 1 << 16;
-
-std::string ReadHead(const std::filesystem::path& path) {
-    std::string head(kHeadBytes, '\0');
-    std::ifstream file(path, std::ios::binary);
-    file.read(head.data(), std::streamsize(head.size()));
-    head.resize(std::size_t(std::max<std::streamsize>(file.gcount(), 0)));
-    return head;
-}
-
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-// The whitespace-separated words of text, each as a view into it.
-std::vector<std::string_view> Words(std::string_view text) {
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && IsSpace(text[i]))
-            ++i;
-        std::size_t begin = i;
-        while (i < text.size() && !IsSpace(text[i]))
-            ++i;
-        if (i > begin)
-            words.push_back(text.substr(begin, i - begin));
-    }
-    return words;
-}
-
-// The runs of digits in text as whole numbers, in order; a run beyond 64 bits counts as
-// the largest. The readers take numbers from words they do not split as we do, so every
-// run counts.
-std::vector<std::uint64_t> Numbers(std::string_view text) {
-    std::vector<std::uint64_t> numbers;
-    for (std::size_t i = 0; i < text.size();) {
-        if (text[i] < '0' || text[i] > '9') {
-            ++i;
-            continue;
-        }
-        std::uint64_t value = 0;
-        auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), value);
-        numbers.push_back(ec == std::errc() ? value : UINT64_MAX);
-        i = std::size_t(end - text.data());
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-            ++i;
-    }
-    return numbers;
-}
 
 std::uint64_t SaturatingSum(std::uint64_t a, std::uint64_t b) {
     return b > UINT64_MAX - a ? UINT64_MAX : a + b;
 }
 
-// Tallies the bytes a PLY body needs at least: one for every property of every element
-// (an element without properties still counts one), in text and in binary alike.
-class PlyTally {
+// An OFF header as the OFF reader reads it: values are separated by spaces, tabs,
+// newlines and carriage returns; a '#' begins a comment up to the end of its line
+// wherever it stands, even right after a number; the text ends at a NUL byte.
+class OffHeader {
 public:
-    void Line(std::string_view line, std::string_view first) {
-        if (first == "element") {
-            std::vector<std::uint64_t> numbers = Numbers(line);
-            m_current = numbers.empty() ? 0 : *std::max_element(numbers.begin(), numbers.end());
-            m_properties = 0;
-            m_needed = SaturatingSum(m_needed, m_current);
-        } else if (first == "property" && m_properties++ > 0) {
-            m_needed = SaturatingSum(m_needed, m_current);
+    explicit OffHeader(std::string_view text) : m_text(text.substr(0, text.find('\0'))) {}
+
+    void SkipBlanks() {
+        while (m_next < m_text.size()) {
+            char c = m_text[m_next];
+            if (c == '#')
+                m_next = std::min(m_text.find_first_of("\n\r", m_next), m_text.size());
+            else if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+                ++m_next;
+            else
+                return;
         }
     }
-    std::uint64_t Needed() const { return m_needed; }
+    // The word that begins here, up to a blank or a comment.
+    std::string_view Word() const {
+        std::size_t end = std::min(m_text.find_first_of(" \t\n\r#", m_next), m_text.size());
+        return m_text.substr(m_next, end - m_next);
+    }
+    void Advance(std::size_t bytes) { m_next += bytes; }
+    bool AtEnd() const { return m_next >= m_text.size(); }
+
+    // The number after the blanks from here: the digits the reader reads (a run beyond
+    // 64 bits counts as the largest), none where there are none (the reader reads 0
+    // there, and refuses the file).
+    std::optional<std::uint64_t> Number() {
+        SkipBlanks();
+        std::size_t begin = m_next;
+        while (m_next < m_text.size() && m_text[m_next] >= '0' && m_text[m_next] <= '9')
+            ++m_next;
+        if (m_next == begin)
+            return std::nullopt;
+        std::uint64_t value = 0;
+        auto [end, ec] = std::from_chars(m_text.data() + begin, m_text.data() + m_next, value);
+        return ec == std::errc() ? value : UINT64_MAX;
+    }
 
 private:
-    std::uint64_t m_current = 0;
-    std::uint64_t m_properties = 0;
-    std::uint64_t m_needed = 0;
+    std::string_view m_text;
+    std::size_t m_next = 0;
 };
 
-struct PlyHeader {
-    std::uint64_t needed = 0; // bytes of the header and the body
-    std::string_view text;    // to and with its end_header line
-};
-
-// The bytes the PLY body and header need, when the header is complete.
-std::optional<PlyHeader> PlyNeeds(std::string_view head) {
-    PlyTally tally;
-    std::size_t begin = 0;
-    while (begin < head.size()) {
-        std::size_t end = std::min(head.find('\n', begin), head.size());
-        std::string_view line = head.substr(begin, end - begin);
-        std::vector<std::string_view> words = Words(line);
-        begin = end + 1;
-        if (words.size() == 1 && words[0] == "end_header") {
-            std::string_view text = head.substr(0, std::min(begin, head.size()));
-            return PlyHeader{SaturatingSum(tally.Needed(), text.size()), text};
-        }
-        if (!words.empty())
-            tally.Line(line, words[0]);
-    }
-    return std::nullopt;
+bool HasOffExtension(const std::filesystem::path& path) {
+    std::string ext = path.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return ext == ".off";
 }
 
-// The bytes an OFF body needs: three digits for every vertex and one for every face,
-// counted from the numbers after "OFF" in the first word. Comment lines are not
-// skipped, so a header with them is left to the reader.
-std::optional<std::uint64_t> OffNeeds(std::string_view head) {
-    head = head.substr(0, head.find('#'));
-    std::vector<std::string_view> words = Words(head);
-    std::size_t keyword = words.empty() ? std::string_view::npos : words[0].find("OFF");
-    if (keyword == std::string_view::npos)
+struct OffCounts {
+    std::uint64_t vertices = 0;
+    std::uint64_t faces = 0;
+    bool bComplete = false; // both were read
+};
+
+// The counts the reader reads: after the keyword, which may be glued to them ("OFF3"),
+// or from the first word in a file named .off that has none ("3 1 0"). nOFF gives the
+// dimension first. None for a file the reader does not take for OFF.
+std::optional<OffCounts> ReadOffCounts(std::string_view head, bool bOffName) {
+    OffHeader header(head);
+    header.SkipBlanks();
+    std::string_view first = header.Word();
+    std::size_t keyword = first.find("OFF");
+    if (keyword == std::string_view::npos && !bOffName)
         return std::nullopt;
-    std::vector<std::uint64_t> numbers =
-        Numbers(head.substr(words[0].data() - head.data() + keyword));
-    // nOFF gives the dimension before the counts.
-    std::size_t first = words[0].substr(0, keyword).find('n') != std::string_view::npos ? 1 : 0;
-    if (numbers.size() < first + 2)
+    if (keyword != std::string_view::npos)
+        header.Advance(keyword + 3);
+    bool bDimension =
+        keyword != std::string_view::npos && first.substr(0, keyword).find('n') != first.npos;
+    std::optional<std::uint64_t> dimension = bDimension ? header.Number() : 0;
+    std::optional<std::uint64_t> vertices = dimension ? header.Number() : std::nullopt;
+    std::optional<std::uint64_t> faces = vertices ? header.Number() : std::nullopt;
+    OffCounts counts;
+    counts.vertices = vertices.value_or(0);
+    counts.faces = faces.value_or(0);
+    counts.bComplete = faces.has_value() || !header.AtEnd();
+    return counts;
+}
+
+// An OFF body needs three digits for every vertex and one for every face.
+std::optional<std::string> CheckOff(const std::filesystem::path& path, std::FILE* pFile,
+                                    std::uint64_t fileSize) {
+    std::string head(kHeadBytes, '\0');
+    std::rewind(pFile);
+    head.resize(std::fread(head.data(), 1, head.size(), pFile));
+    std::optional<OffCounts> counts = ReadOffCounts(head, HasOffExtension(path));
+    if (!counts)
         return std::nullopt;
-    std::uint64_t vertices = numbers[first], faces = numbers[first + 1];
-    return SaturatingSum(SaturatingSum(SaturatingSum(vertices, vertices), vertices), faces);
+    // Comments that fill the head hide the counts.
+    if (!counts->bComplete && head.size() < fileSize)
+        return "the file is damaged: its OFF header does not end";
+    std::uint64_t vertices = counts->vertices;
+    if (SaturatingSum(SaturatingSum(SaturatingSum(vertices, vertices), vertices), counts->faces) >
+        fileSize)
+        return kDeclaresTooMany;
+    return std::nullopt;
 }
 
 } // namespace
 
 std::optional<std::string> CheckDeclaredCounts(const std::filesystem::path& path,
                                                std::uint64_t fileSize) {
-    std::string head = ReadHead(path);
-    // The PLY reader takes a file for PLY as soon as its first word begins so.
-    std::string_view start(head);
-    start.remove_prefix(std::min(start.find_first_not_of(" \t\r\n"), start.size()));
-    if (start.starts_with("ply")) {
-        // The reader would look for the header's end for ever.
-        std::optional<PlyHeader> ply = PlyNeeds(head);
-        if (!ply)
-            return "the file is damaged: its PLY header does not end";
-        if (ply->needed > fileSize)
-            return kTooMany;
-        return CheckPlyLists(path, ply->text);
-    }
-    std::optional<std::uint64_t> needed = OffNeeds(std::string_view(head).substr(0, 256));
-    if (needed && *needed > fileSize)
-        return kTooMany;
-    return std::nullopt;
+    FilePtr file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file)
+        return std::nullopt;
+    PlyStream ply(file.get());
+    std::string_view first;
+    if (!ply.Line(first) || !IsPlyMagic(first))
+        return CheckOff(path, file.get(), fileSize);
+    std::variant<PlyLayout, std::string> header = ReadPlyHeader(ply, fileSize);
+    if (std::string* pRefusal = std::get_if<std::string>(&header))
+        return *pRefusal;
+    return CheckPlyLists(ply, std::get<PlyLayout>(header), fileSize);
 }
 
 } // namespace gyro::host

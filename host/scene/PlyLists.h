@@ -1,13 +1,14 @@
 // The lengths of the lists in a PLY body (a face's corners): the reader allocates for
 // each list by its stated length before it reads it, so a length that no face could
-// have is refused before the file is read.
+// have, or lists longer together than the file, are refused before the file is read.
 #pragma once
 
+#include "PlyHeader.h"
+#include "PlyStream.h"
+
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace gyro::host {
 
@@ -15,11 +16,13 @@ namespace gyro::host {
 // allocated for them.
 inline constexpr std::uint64_t kMaxListLength = 0x7fff;
 
-// The reason to refuse the PLY file whose header, up to and with its end_header line, is
-// header, in plain words: a header line that is not PLY, an element the reader cannot
-// read past, or a list longer than kMaxListLength. Binary lists whose length type cannot
-// reach that are not read.
-std::optional<std::string> CheckPlyLists(const std::filesystem::path& path,
-                                         std::string_view header);
+// The reason to refuse the PLY body that stream is at the start of, in plain words. Text
+// bodies are read as the reader reads them, line by line and value by value; as the
+// reader takes a list's length from wherever it stands in a line, any value it would not
+// read whole before the last list of a line is refused, and so is a line or a file that
+// ends before it. Binary bodies are read where a length can exceed kMaxListLength: where
+// it has more than 16 bits or a sign.
+std::optional<std::string> CheckPlyLists(PlyStream& stream, const PlyLayout& layout,
+                                         std::uint64_t fileSize);
 
 } // namespace gyro::host
