@@ -172,5 +172,76 @@ TEST(IsolatedWindowTest, InARealWindowTheModelAndItsCameraStayOnTheScreen) {
     RegSetDatabasePath(nullptr);
 }
 
+// Small files that once hung, crashed or exhausted the viewer when it read models itself
+// (the importer library's own faults among them), through the real worker: each is
+// refused with a message, and the model shown before stays with its camera.
+struct HostileFile {
+    const char* name;
+    std::string bytes;
+};
+
+std::vector<HostileFile> HostileFiles() {
+    const std::string kVertices = "element vertex 3\nproperty float x\nproperty float y\n"
+                                  "property float z\n";
+    return {
+        {"capital-magic.ply",
+         "Ply\nformat ascii 1.0\n" + kVertices +
+             "element face 100000000\nproperty list uchar int vertex_indices\n"},
+        {"nul-first.ply", std::string("\0\nply\nformat ascii 1.0\n", 22) + kVertices +
+                              "element face 400000000\nproperty list uchar int vertex_indices\n"
+                              "end_header\n"},
+        {"vertex-twice.ply", "ply\nformat ascii 1.0\n" + kVertices + kVertices +
+                                 "element face 1\nproperty list uchar int vertex_indices\n"
+                                 "end_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n"},
+        {"long-number.ply", "ply\nformat ascii 1.0\n" + kVertices +
+                                "element face 1\nproperty list uchar int vertex_indices\n"
+                                "end_header\n0 0 0\n1 0 0\n111111111111111111119 1 0\n3 0 1 2\n"},
+        {"glued-comment.off", "OFF\n400000000# vertices\n3 1 0\n"},
+        {"no-keyword.off", "3 100000000 0\n0 0 0\n1 0 0\n0 1 0\n"},
+        {"comment-header.off", "OFF\n# made by hand\n100000000 100000000 0\n"},
+        // The OFF reader itself crashes on a face it drops followed by more bytes.
+        {"dropped-face.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n0\n "},
+        {"crashing-reader.off",
+         "OFF\n# a seed\n3 2 0\n0 0 0\n1 0 0\n1 1 0\n0 1 0FF\n# a seed\n32 3\xe0"},
+    };
+}
+
+TEST_F(ViewerTest, HostileFilesAreRefusedAndTheModelShownStays) {
+    StartOnBox({0, 0, 0});
+    Place({3, 4, 10}, {0.5, 0, 0});
+    std::shared_ptr<const Scene> pBefore = m_pViewer->Scene();
+    Camera before = Cam();
+    for (const HostileFile& file : HostileFiles()) {
+        SCOPED_TRACE(file.name);
+        std::string strPath = m_dir.File(file.name);
+        std::ofstream(strPath, std::ios::binary) << file.bytes;
+        EXPECT_FALSE(m_pViewer->OpenModel(strPath, false));
+        ASSERT_FALSE(m_pViewer->Messages().empty());
+        EXPECT_EQ(m_pViewer->Messages().back().rfind("cannot read " + strPath + ": ", 0), 0u)
+            << m_pViewer->Messages().back();
+        EXPECT_EQ(m_pViewer->Scene(), pBefore);
+        ExpectSameCamera(Cam(), before);
+    }
+}
+
+TEST_F(WindowViewerTest, HostileFilesLeaveTheModelAndItsCameraInARealWindow) {
+    WriteBoxStl(m_dir.File("box.stl"), {0, 0, 0}, {1, 1, 1});
+    ASSERT_TRUE(m_pViewer->OpenModel(m_dir.File("box.stl"), false));
+    std::shared_ptr<const Scene> pBefore = m_pViewer->Scene();
+    Camera before = m_pViewer->Camera();
+    for (const HostileFile& file : HostileFiles()) {
+        SCOPED_TRACE(file.name);
+        std::string strPath = m_dir.File(file.name);
+        std::ofstream(strPath, std::ios::binary) << file.bytes;
+        g_iBoxesClosed = 0;
+        UINT_PTR idTimer = SetTimer(HWND(), 0, 20, CloseTheBox);
+        EXPECT_FALSE(m_pViewer->OpenModel(strPath, false));
+        KillTimer(HWND(), idTimer);
+        EXPECT_EQ(g_iBoxesClosed, 1) << "the refusal was shown";
+        EXPECT_EQ(m_pViewer->Scene(), pBefore);
+        ExpectSameCamera(m_pViewer->Camera(), before);
+    }
+}
+
 } // namespace
 } // namespace gyro::test
