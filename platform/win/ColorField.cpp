@@ -6,8 +6,8 @@
 #include "BuiltInClasses.h"
 #include "ColorSpace.h"
 #include "ColorWells.h"
-#include "Control.h"
 #include "Input.h"
+#include "TrackingControl.h"
 #include "Window.h"
 #include "platform/gfx/ClassicLook.h"
 #include "platform/gfx/Gdi.h"
@@ -35,28 +35,23 @@ namespace {
 constexpr INT kCrossArm = 5; // from the gap to the end of each arm of the cross
 constexpr INT kCrossGap = 2;
 
-class HueSatField : public Control {
+class HueSatField : public TrackingControl {
 public:
-    HueSatField(HWND hWnd, const CREATESTRUCTA&) : Control(hWnd) {}
+    HueSatField(HWND hWnd, const CREATESTRUCTA&) : TrackingControl(hWnd) {}
 
 protected:
     std::optional<LRESULT> OnControlMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnPaint(HDC hdc) override;
-    void OnLButtonDown(POINT pt, WPARAM) override;
-    void OnMouseMove(POINT pt, WPARAM) override;
-    void OnLButtonUp(POINT, WPARAM) override;
-    void OnCaptureChanged() override { m_bTracking = false; }
     void OnNcDestroy() override { FreeBitmap(); }
+    void Track(POINT pt, bool bAlways) override;
 
 private:
     RECT Inside() const;
-    void Track(POINT pt, bool bAlways);
     void DrawColors(HDC hdc, const RECT& rc);
     void FreeBitmap();
 
     INT m_iHue = 0;
     INT m_iSat = kHslMax;
-    bool m_bTracking = false;
     HBITMAP m_hbmColors = HBITMAP();
     SIZE m_sizeColors{};
 };
@@ -136,28 +131,6 @@ void HueSatField::Track(POINT pt, bool bAlways) {
     m_iSat = iSat;
     Invalidate();
     Notify(CWN_CHANGE);
-}
-
-void HueSatField::OnLButtonDown(POINT pt, WPARAM) {
-    SetCapture(Handle());
-    if (!IsAlive())
-        return;
-    m_bTracking = GetCapture() == Handle();
-    // A press always reports, so a click on the current point still picks it.
-    Track(pt, true);
-}
-
-void HueSatField::OnMouseMove(POINT pt, WPARAM) {
-    if (m_bTracking && GetCapture() == Handle())
-        Track(pt, false);
-}
-
-void HueSatField::OnLButtonUp(POINT, WPARAM) {
-    if (!m_bTracking)
-        return;
-    m_bTracking = false;
-    if (GetCapture() == Handle())
-        ReleaseCapture();
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 #include "BuiltInClasses.h"
 #include "ColorSpace.h"
 #include "ColorWells.h"
-#include "Control.h"
 #include "Input.h"
+#include "TrackingControl.h"
 #include "Window.h"
 #include "platform/gfx/ClassicLook.h"
 #include "platform/gfx/Gdi.h"
@@ -20,27 +20,22 @@ namespace {
 constexpr INT kPointerWidth = 8; // the pointer's column right of the strip
 constexpr INT kStripGap = 2;
 
-class LumBar : public Control {
+class LumBar : public TrackingControl {
 public:
-    LumBar(HWND hWnd, const CREATESTRUCTA&) : Control(hWnd) {}
+    LumBar(HWND hWnd, const CREATESTRUCTA&) : TrackingControl(hWnd) {}
 
 protected:
     std::optional<LRESULT> OnControlMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnPaint(HDC hdc) override;
-    void OnLButtonDown(POINT pt, WPARAM) override;
-    void OnMouseMove(POINT pt, WPARAM) override;
-    void OnLButtonUp(POINT, WPARAM) override;
-    void OnCaptureChanged() override { m_bTracking = false; }
+    void Track(POINT pt, bool bAlways) override;
 
 private:
     // The strip's colours, inside its edge; the rows the luminosity maps onto.
     RECT Colors() const;
-    void Track(POINT pt, bool bAlways);
 
     INT m_iHue = 0;
     INT m_iSat = 0;
     INT m_iLum = kHslMax / 2;
-    bool m_bTracking = false;
 };
 
 std::optional<LRESULT> LumBar::OnControlMessage(UINT uMsg, WPARAM wParam, LPARAM) {
@@ -99,27 +94,6 @@ void LumBar::Track(POINT pt, bool bAlways) {
     m_iLum = iLum;
     Invalidate();
     Notify(CWN_CHANGE);
-}
-
-void LumBar::OnLButtonDown(POINT pt, WPARAM) {
-    SetCapture(Handle());
-    if (!IsAlive())
-        return;
-    m_bTracking = GetCapture() == Handle();
-    Track(pt, true);
-}
-
-void LumBar::OnMouseMove(POINT pt, WPARAM) {
-    if (m_bTracking && GetCapture() == Handle())
-        Track(pt, false);
-}
-
-void LumBar::OnLButtonUp(POINT, WPARAM) {
-    if (!m_bTracking)
-        return;
-    m_bTracking = false;
-    if (GetCapture() == Handle())
-        ReleaseCapture();
 }
 
 } // namespace
