@@ -1,6 +1,6 @@
 // The system colours: a classic grey scheme that a program may change, and a way for
-// the window system to hear of the change (it then sends WM_SYSCOLORCHANGE to its
-// top-level windows).
+// the window system to hear of the change (it then sends WM_SYSCOLORCHANGE to every
+// window, once each, and has them paint again).
 #pragma once
 
 #include "platform/gfx/GdiTypes.h"

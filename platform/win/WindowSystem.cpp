@@ -2,6 +2,7 @@
 
 #include "BuiltInClasses.h"
 #include "MessageLoop.h"
+#include "Paint.h"
 #include "Window.h"
 #include "platform/gfx/SysColor.h"
 
@@ -14,11 +15,28 @@ namespace gyro::win {
 
 namespace {
 
-// The system colours belong to the graphics layer; their change reaches every
-// top-level window.
+// A window and then its descendants hear of the change once each, and paint again in
+// the new colours. A handler may destroy windows, so each is looked up again.
+void SendSysColorChange(HWND hWnd) {
+    SendMessageA(hWnd, WM_SYSCOLORCHANGE, 0, 0);
+    if (!IsWindow(hWnd))
+        return;
+    InvalidateRect(hWnd, nullptr, TRUE);
+    std::vector<HWND> children;
+    for (HWND hChild = GetWindow(hWnd, GW_CHILD); hChild; hChild = GetWindow(hChild, GW_HWNDNEXT))
+        children.push_back(hChild);
+    for (HWND hChild : children)
+        if (IsWindow(hChild))
+            SendSysColorChange(hChild);
+}
+
+// The system colours belong to the graphics layer; their change reaches every window,
+// top-level windows first, and the window system passes it on itself, so no window
+// needs to pass it to its children.
 void BroadcastSysColorChange() {
     for (HWND hTop : std::vector<HWND>(Sys().topLevels))
-        SendMessageA(hTop, WM_SYSCOLORCHANGE, 0, 0);
+        if (IsWindow(hTop))
+            SendSysColorChange(hTop);
 }
 
 } // namespace

@@ -192,16 +192,23 @@ TEST_F(PaintTest, ADcOfADestroyedWindowDrawsNothing) {
     EXPECT_EQ(At(5, 5), kRed);
 }
 
-TEST_F(PaintTest, ASystemColourChangeIsSentToTopLevelWindows) {
+// The window system passes the change on to every window itself, once each, children
+// too, and they paint again in the new colours.
+TEST_F(PaintTest, ASystemColourChangeReachesEveryWindowOnce) {
     HWND hChild = windows.Create(WS_CHILD | WS_VISIBLE, {10, 10, 50, 50}, hFrame, 1);
+    HWND hGrandchild = windows.Create(WS_CHILD | WS_VISIBLE, {5, 5, 20, 20}, hChild, 2);
     HWND hPopup = windows.Create(WS_POPUP, {0, 0, 10, 10}, hFrame);
+    gyro::PumpMessages();
+    std::size_t cPaintsBefore = windows.MessagesOf(hGrandchild, WM_PAINT).size();
     INT index = COLOR_BTNFACE;
     COLORREF cr = RGB(1, 2, 3);
     ASSERT_TRUE(SetSysColors(1, &index, &cr));
     gyro::gfx::ResetSysColors();
-    EXPECT_EQ(windows.MessagesOf(hFrame, WM_SYSCOLORCHANGE).size(), 1u);
-    EXPECT_EQ(windows.MessagesOf(hPopup, WM_SYSCOLORCHANGE).size(), 1u);
-    EXPECT_TRUE(windows.MessagesOf(hChild, WM_SYSCOLORCHANGE).empty());
+    for (HWND hWnd : {hFrame, hPopup, hChild, hGrandchild})
+        EXPECT_EQ(windows.MessagesOf(hWnd, WM_SYSCOLORCHANGE).size(), 1u);
+    gyro::PumpMessages();
+    EXPECT_GT(windows.MessagesOf(hGrandchild, WM_PAINT).size(), cPaintsBefore)
+        << "painted again in the new colours";
 }
 
 } // namespace
