@@ -144,25 +144,6 @@ private:
     std::string m_strClass;
 };
 
-// Runs messages, each through IsDialogMessage, until this dialog has ended or gone.
-void RunDialogLoop(HWND hDlg) {
-    for (;;) {
-        DialogState* pState = DialogOf(hDlg);
-        if (!pState || pState->bEnded)
-            return;
-        MSG msg;
-        if (!GetMessageA(&msg, HWND(), 0, 0)) {
-            if (!Sys().bBackendStarved)
-                PostQuitMessage(static_cast<INT>(msg.wParam));
-            return;
-        }
-        if (!IsDialogMessageA(hDlg, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
-}
-
 } // namespace
 
 DialogState* DialogOf(HWND hWnd) {
@@ -226,15 +207,36 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE hInstance, const DialogTemplate* pTemp
                                 HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam) {
     HWND hDlg =
         CreateDialogFromTemplate(hInstance, pTemplate, hWndParent, lpDialogFunc, dwInitParam, true);
-    if (!hDlg)
-        return -1;
+    return hDlg ? RunModalDialog(hDlg, IsDialogMessageA) : -1;
+}
+
+// Runs messages, each offered to the filter first, until this dialog has ended or gone.
+static void RunDialogLoop(HWND hDlg, BOOL (*pfnFilter)(HWND, MSG*)) {
+    for (;;) {
+        DialogState* pState = DialogOf(hDlg);
+        if (!pState || pState->bEnded)
+            return;
+        MSG msg;
+        if (!GetMessageA(&msg, HWND(), 0, 0)) {
+            if (!Sys().bBackendStarved)
+                PostQuitMessage(static_cast<INT>(msg.wParam));
+            return;
+        }
+        if (!pfnFilter(hDlg, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+}
+
+INT_PTR gyro::win::RunModalDialog(HWND hDlg, BOOL (*pfnFilter)(HWND, MSG*)) {
     HWND hOwner = GetParent(hDlg);
     bool bDisabledOwner = hOwner && IsWindowEnabled(hOwner);
     if (bDisabledOwner)
         EnableWindow(hOwner, FALSE);
     if (!DialogOf(hDlg)->bEnded) {
         ShowWindow(hDlg, SW_SHOWNORMAL);
-        RunDialogLoop(hDlg);
+        RunDialogLoop(hDlg, pfnFilter);
     }
     DialogState* pState = DialogOf(hDlg);
     INT_PTR result = pState && pState->bEnded ? pState->iResult : -1;

@@ -34,6 +34,10 @@ SIZE DialogTemplateSize(const DialogTemplate& dlg);
 std::vector<HWND> DialogControls(HWND hDlg);
 // Moves the focus inside a dialog as its keys do: an edit control's text is selected.
 void SetDialogFocus(HWND hCtl);
+// Runs a modal dialog made hidden: disables its owner, shows it, offers every message to
+// the filter (IsDialogMessage, or a sheet's own) until EndDialog, then gives the owner
+// back its activation, destroys the dialog and returns its result (-1 when it went).
+INT_PTR RunModalDialog(HWND hDlg, BOOL (*pfnFilter)(HWND, MSG*));
 // Builds a dialog from the template (DialogBox* and CreateDialog* differ only by bModal:
 // a modal dialog is never a child window).
 HWND CreateDialogFromTemplate(HINSTANCE hInstance, const DialogTemplate* pTemplate, HWND hWndParent,

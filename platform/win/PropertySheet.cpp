@@ -51,43 +51,6 @@ INT_PTR SheetProc(HWND hSheet, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     return TRUE;
 }
 
-void RunSheetLoop(HWND hSheet) {
-    for (;;) {
-        DialogState* pState = DialogOf(hSheet);
-        if (!pState || pState->bEnded)
-            return;
-        MSG msg;
-        if (!GetMessageA(&msg, HWND(), 0, 0)) {
-            if (!Sys().bBackendStarved)
-                PostQuitMessage(static_cast<INT>(msg.wParam));
-            return;
-        }
-        if (!PropSheet_IsDialogMessage(hSheet, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
-}
-
-INT_PTR RunModalSheet(HWND hSheet) {
-    HWND hOwner = GetParent(hSheet);
-    bool bDisabledOwner = hOwner && IsWindowEnabled(hOwner);
-    if (bDisabledOwner)
-        EnableWindow(hOwner, FALSE);
-    if (!DialogOf(hSheet)->bEnded) {
-        ShowWindow(hSheet, SW_SHOWNORMAL);
-        RunSheetLoop(hSheet);
-    }
-    DialogState* pState = DialogOf(hSheet);
-    INT_PTR result = pState && pState->bEnded ? pState->iResult : -1;
-    if (bDisabledOwner)
-        EnableWindow(hOwner, TRUE);
-    if (hOwner && IsWindow(hOwner) && GetActiveWindow() == hSheet)
-        SetActiveWindow(hOwner);
-    DestroyWindow(hSheet);
-    return result;
-}
-
 } // namespace
 
 INT_PTR PropertySheetA(const PROPSHEETHEADERA* pHeader) {
@@ -106,7 +69,7 @@ INT_PTR PropertySheetA(const PROPSHEETHEADERA* pHeader) {
     if (!hSheet || !DialogOf(hSheet))
         return failed;
     if (!bModeless)
-        return RunModalSheet(hSheet);
+        return RunModalDialog(hSheet, PropSheet_IsDialogMessage);
     ShowWindow(hSheet, SW_SHOWNORMAL);
     return IsWindow(hSheet) ? static_cast<INT_PTR>(hSheet.value) : 0;
 }
