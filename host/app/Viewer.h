@@ -6,7 +6,7 @@
 #include "Display.h"
 #include "FrameWindow.h"
 #include "NavigationView.h"
-#include "PathDialog.h"
+#include "Popups.h"
 #include "SessionFile.h"
 #include "host/viewer/SpaceMouse.h"
 

@@ -5,7 +5,7 @@
 #include "E2eFixture.h"
 #include "XvfbServer.h"
 
-#include "host/app/PathDialog.h"
+#include "host/app/Popups.h"
 #include "host/scene/IsolatedImport.h"
 #include "platform/registry/Registry.h"
 

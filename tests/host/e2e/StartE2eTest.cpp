@@ -5,7 +5,7 @@
 #include "XScreen.h"
 #include "XvfbServer.h"
 
-#include "host/app/PathDialog.h"
+#include "host/app/Popups.h"
 #include "platform/registry/Registry.h"
 
 #include <algorithm>

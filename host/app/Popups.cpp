@@ -1,4 +1,4 @@
-#include "PathDialog.h"
+#include "Popups.h"
 
 #include "platform/gfx/Gdi.h"
 
