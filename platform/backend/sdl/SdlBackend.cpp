@@ -252,7 +252,7 @@ void SdlBackend::Flush() {
 void SdlBackend::KeepOnScreen(SdlTopLevel& top) {
     int iTop = 0, iLeft = 0, iBottom = 0, iRight = 0;
     SDL_Rect rcUsable{};
-    if (!top.TakeFitOnScreen() ||
+    if (!top.WaitsForFit() ||
         SDL_GetWindowBordersSize(top.Window(), &iTop, &iLeft, &iBottom, &iRight) != 0 ||
         iTop + iLeft + iBottom + iRight == 0 ||
         SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(top.Window()), 0),

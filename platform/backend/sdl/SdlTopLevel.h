@@ -41,7 +41,7 @@ public:
     bool IsVisible() const { return m_bVisible; }
     // Whether the window, on the screen for the first time, still waits for its desktop
     // frame to be fitted on the screen; FitDone ends the wait.
-    bool TakeFitOnScreen() const { return m_bFitPending; }
+    bool WaitsForFit() const { return m_bFitPending; }
     void FitDone() { m_bFitPending = false; }
     bool HasPixels() const { return !m_rgPixels.empty(); }
     // Whether the window went on the screen since the last call.
